@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vereskon {
+
+class ByteStream;
+
+// The name an item carries: a song's sound file, a topic's picture. Shared by every tree and
+// list that holds the item and never changed, so moving or copying an item hands over the
+// same string.
+using AttachedName = std::shared_ptr<const std::string>;
+
+AttachedName makeName(std::string text);
+
+// Every failure of a tree operation, with the message the user sees.
+class OutlineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One line of a tree's text form: (level - 1) TABs and the item's text, with its name.
+struct TreeLine {
+    std::string text;
+    AttachedName name;
+};
+
+// A plain list of lines, separate from any tree.
+using LineList = std::vector<TreeLine>;
+
+// The ordered tree of topics (level 1) and songs (level 2) that the player shows.
+//
+// Items are numbered from 1 in display order with every item open; line k is item k + 1.
+// Visible items are shown as rows numbered from 0. Texts are CP1251 bytes.
+// The tree owns every rule of numbering, visibility, selection and the current row; a view
+// only paints rows and turns input into calls.
+class SongTree {
+public:
+    SongTree();
+    ~SongTree();
+    SongTree(const SongTree&) = delete;
+    SongTree& operator=(const SongTree&) = delete;
+
+    // Runs whenever the current row moves to another row, after the item on the new row has
+    // been selected. The window's click handler.
+    void setClickReaction(std::function<void()> reaction);
+
+    // Runs after every change that a view must repaint (items, open flags, current row).
+    void setChangeListener(std::function<void()> listener);
+
+    // --- items -----------------------------------------------------------------------------
+
+    int count() const;
+    const std::string& text(int n) const;
+    int level(int n) const;
+    AttachedName name(int n) const;
+    bool isOpen(int n) const;
+    int topicOf(int n) const;
+    bool hasSongs(int n) const;
+
+    // --- lines -----------------------------------------------------------------------------
+
+    std::string line(int k) const;
+    AttachedName lineName(int k) const;
+    void attachName(int k, AttachedName name);
+    // First line equal to s without regard to letter case; -1 when none is.
+    int findLine(std::string_view s) const;
+
+    // --- building --------------------------------------------------------------------------
+
+    int addTopLevel(std::string text, AttachedName name);
+    int addChild(int n, std::string text, AttachedName name);
+    int addSibling(int n, std::string text, AttachedName name);
+    void deleteLine(int k);
+    void clear();
+    // Clears the tree and adds the lines by the line rule; all items closed, none selected.
+    void copyLines(const LineList& lines);
+    LineList lines() const;
+    // Clears the tree and builds it from the stream by the text rule.
+    void loadFromText(ByteStream& stream);
+
+    // --- open flags ------------------------------------------------------------------------
+
+    void open(int n);
+    void close(int n);
+    void toggle(int n);
+    void openAll();
+    void closeAll();
+
+    // --- selection and rows ----------------------------------------------------------------
+
+    // The selected item's number, 0 for an empty tree. Selects the item on the current row
+    // first when nothing is selected, and the nearest visible ancestor of a hidden one.
+    int selectedItem();
+    void select(int n);
+
+    int rowCount() const;
+    int currentRow() const;
+    int itemAtRow(int row) const;
+    int rowOfItem(int n) const; // -1 when the item is hidden
+    // The user's keys and mouse: moves the current row, selecting its item.
+    void moveCurrentRow(int row);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace vereskon
