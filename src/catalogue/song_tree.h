@@ -104,8 +104,12 @@ public:
     int currentRow() const;
     int itemAtRow(int row) const;
     int rowOfItem(int n) const; // -1 when the item is hidden
-    // The user's keys and mouse: moves the current row, selecting its item.
+    // The user's keys: moves the current row, selecting its item; the click reaction runs
+    // when the row changes.
     void moveCurrentRow(int row);
+    // A mouse click on a row: selects its item, then the click reaction runs once, also
+    // when the row was already current.
+    void clickRow(int row);
 
 private:
     struct Impl;
