@@ -1,0 +1,228 @@
+#include "wave_header.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace vereskon {
+
+int32_t WaveHeader::lengthMs() const
+{
+    if (byteRate == 0)
+        return 0;
+    const uint64_t ms = uint64_t { dataSize } * 1000 / byteRate;
+    return static_cast<int32_t>(std::min<uint64_t>(ms, std::numeric_limits<int32_t>::max()));
+}
+
+namespace {
+
+    constexpr uint64_t kRiffHeaderSize = 12;
+    constexpr uint64_t kChunkHeaderSize = 8;
+    constexpr uint32_t kPlainFormatSize = 16;
+    constexpr uint32_t kExtensibleFormatSize = 40;
+
+    // The bytes of an extensible header's sub-format GUID after its first two, which hold the
+    // format tag of the sound.
+    constexpr std::array<unsigned char, 14> kSubFormatGuidTail
+        = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+
+    std::string quoted(const std::string& path)
+    {
+        return "«" + path + "»";
+    }
+
+    [[noreturn]] void fail(WaveFault fault, const std::string& path, const std::string& detail = {})
+    {
+        const std::string name = quoted(path);
+        std::string text;
+        switch (fault) {
+        case WaveFault::Missing:
+            text = "Файл " + name + " не найден";
+            break;
+        case WaveFault::Unreadable:
+            text = "Не удаётся прочитать файл " + name;
+            break;
+        case WaveFault::Empty:
+            text = "Файл " + name + " пуст";
+            break;
+        case WaveFault::Truncated:
+            text = "Файл " + name + " обрезан: " + detail;
+            break;
+        case WaveFault::NotWave:
+            text = "Файл " + name + " не является звуковым файлом WAVE";
+            break;
+        case WaveFault::Damaged:
+            text = "Заголовок файла " + name + " повреждён: " + detail;
+            break;
+        case WaveFault::Unsupported:
+            text = "Формат звука в файле " + name + " не поддерживается: " + detail;
+            break;
+        }
+        throw WaveHeaderError(fault, text);
+    }
+
+    uint16_t le16(const unsigned char* p)
+    {
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    }
+
+    uint32_t le32(const unsigned char* p)
+    {
+        return uint32_t { p[0] } | uint32_t { p[1] } << 8 | uint32_t { p[2] } << 16
+            | uint32_t { p[3] } << 24;
+    }
+
+    std::string hexTag(uint16_t tag)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string text = "код формата 0x";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            text += digits[(tag >> shift) & 0xF];
+        return text;
+    }
+
+    // The file being read, with its size known up front so that no read runs past its end.
+    class WaveFile {
+    public:
+        explicit WaveFile(const std::string& path)
+            : path_(path)
+        {
+            const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
+            std::error_code error;
+            const auto status = std::filesystem::status(fsPath, error);
+            if (status.type() == std::filesystem::file_type::not_found)
+                fail(WaveFault::Missing, path);
+            if (status.type() == std::filesystem::file_type::directory)
+                fail(WaveFault::NotWave, path);
+            stream_.open(fsPath, std::ios::binary);
+            size_ = std::filesystem::file_size(fsPath, error);
+            if (error || !stream_)
+                fail(WaveFault::Unreadable, path);
+        }
+
+        uint64_t size() const { return size_; }
+        const std::string& path() const { return path_; }
+
+        // Reads count bytes at offset; the caller has checked that they lie inside the file.
+        void read(uint64_t offset, unsigned char* into, std::size_t count)
+        {
+            stream_.seekg(static_cast<std::streamoff>(offset));
+            stream_.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+            if (!stream_)
+                fail(WaveFault::Unreadable, path_);
+        }
+
+    private:
+        std::string path_;
+        std::ifstream stream_;
+        uint64_t size_ = 0;
+    };
+
+    void checkRiffHeader(WaveFile& file)
+    {
+        if (file.size() == 0)
+            fail(WaveFault::Empty, file.path());
+        std::array<unsigned char, kRiffHeaderSize> head {};
+        const auto count = static_cast<std::size_t>(std::min<uint64_t>(file.size(), head.size()));
+        file.read(0, head.data(), count);
+        if (std::memcmp(head.data(), "RIFF", std::min<std::size_t>(count, 4)) != 0)
+            fail(WaveFault::NotWave, file.path());
+        if (count < head.size())
+            fail(WaveFault::Truncated, file.path(), "он кончается внутри заголовка RIFF");
+        if (std::memcmp(head.data() + 8, "WAVE", 4) != 0)
+            fail(WaveFault::NotWave, file.path());
+    }
+
+    uint16_t extensibleEncoding(const unsigned char* fmt, uint32_t size, const std::string& path)
+    {
+        if (size < kExtensibleFormatSize)
+            fail(WaveFault::Damaged, path, "неполное описание расширенного формата");
+        const unsigned char* guid = fmt + 24;
+        if (std::memcmp(guid + 2, kSubFormatGuidTail.data(), kSubFormatGuidTail.size()) != 0)
+            fail(WaveFault::Unsupported, path, "неизвестный подформат");
+        return le16(guid);
+    }
+
+    void checkFormat(const WaveHeader& header, const std::string& path)
+    {
+        if (header.channels == 0 || header.sampleRate == 0 || header.byteRate == 0
+            || header.blockAlign == 0)
+            fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
+        switch (header.encoding) {
+        case kWaveFormatPcm: {
+            const uint16_t bits = header.bitsPerSample;
+            if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+                fail(WaveFault::Unsupported, path, "PCM, " + std::to_string(bits) + " бит");
+            if (header.blockAlign != header.channels * (bits / 8))
+                fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
+            return;
+        }
+        case kWaveFormatMsAdpcm:
+        case kWaveFormatImaAdpcm:
+        case kWaveFormatMpegLayer3:
+            return;
+        default:
+            fail(WaveFault::Unsupported, path, hexTag(header.encoding));
+        }
+    }
+
+    void readFormatChunk(WaveFile& file, uint64_t offset, uint32_t size, WaveHeader& header)
+    {
+        if (size < kPlainFormatSize)
+            fail(WaveFault::Damaged, file.path(), "неполное описание формата");
+        if (offset + size > file.size())
+            fail(WaveFault::Truncated, file.path(), "он кончается внутри описания формата");
+        std::array<unsigned char, kExtensibleFormatSize> fmt {};
+        file.read(offset, fmt.data(), std::min<std::size_t>(size, fmt.size()));
+        header.formatTag = le16(fmt.data());
+        header.channels = le16(fmt.data() + 2);
+        header.sampleRate = le32(fmt.data() + 4);
+        header.byteRate = le32(fmt.data() + 8);
+        header.blockAlign = le16(fmt.data() + 12);
+        header.bitsPerSample = le16(fmt.data() + 14);
+        header.encoding = header.formatTag == kWaveFormatExtensible
+            ? extensibleEncoding(fmt.data(), size, file.path())
+            : header.formatTag;
+    }
+
+} // namespace
+
+WaveHeader readWaveHeader(const std::string& path)
+{
+    WaveFile file(path);
+    checkRiffHeader(file);
+    WaveHeader header;
+    bool haveFormat = false;
+    bool haveData = false;
+    // The RIFF size field is often wrong in files cut short or written by streaming tools, so
+    // the chunks are walked up to the real end of the file instead.
+    uint64_t offset = kRiffHeaderSize;
+    while (!(haveFormat && haveData) && offset + kChunkHeaderSize <= file.size()) {
+        unsigned char chunk[kChunkHeaderSize];
+        file.read(offset, chunk, sizeof chunk);
+        const uint32_t size = le32(chunk + 4);
+        const uint64_t body = offset + kChunkHeaderSize;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            readFormatChunk(file, body, size, header);
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
+            header.dataOffset = body;
+            header.dataSize = static_cast<uint32_t>(std::min<uint64_t>(size, file.size() - body));
+            haveData = true;
+        }
+        offset = body + size + (size & 1);
+    }
+    if (!haveFormat && haveData)
+        fail(WaveFault::Damaged, path, "нет описания формата");
+    if (!haveFormat)
+        fail(WaveFault::Truncated, path, "он кончается до описания формата");
+    if (!haveData)
+        fail(WaveFault::Truncated, path, "он кончается до звуковых данных");
+    checkFormat(header, path);
+    return header;
+}
+
+} // namespace vereskon

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "media_device.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vereskon {
+
+// Format tags of the wave files the device plays.
+inline constexpr uint16_t kWaveFormatPcm = 0x0001;
+inline constexpr uint16_t kWaveFormatMsAdpcm = 0x0002;
+inline constexpr uint16_t kWaveFormatImaAdpcm = 0x0011;
+inline constexpr uint16_t kWaveFormatMpegLayer3 = 0x0055;
+inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
+
+// What the header says of the sound in a RIFF WAVE file.
+struct WaveHeader {
+    uint16_t formatTag = 0; // as stored: kWaveFormatExtensible for an extensible header
+    uint16_t encoding = 0; // the sound's own format: the sub-format of an extensible header
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint32_t byteRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    uint64_t dataOffset = 0; // of the first sound byte, from the start of the file
+    uint32_t dataSize = 0; // what the data chunk declares, cut to the bytes the file holds
+
+    // The length in milliseconds from the data size and the byte rate, for every format, as
+    // the classic wave device measured it. Rounded down, so the length never promises sound
+    // that is not there; capped at the largest 32-bit value.
+    int32_t lengthMs() const;
+};
+
+// Why a file's header cannot be played.
+enum class WaveFault {
+    Missing, // no such file
+    Unreadable, // there is something, but it cannot be read as a file
+    Empty,
+    Truncated, // the file ends inside the header, or before its sound data begins
+    NotWave, // not a RIFF WAVE file at all
+    Damaged, // a RIFF WAVE file whose format chunk makes no sense
+    Unsupported, // a sound format the device cannot play
+};
+
+// The error of a file the header reader refuses; the message (UTF-8) names the file.
+class WaveHeaderError : public EMCIDeviceError {
+public:
+    WaveHeaderError(WaveFault fault, const std::string& message)
+        : EMCIDeviceError(message)
+        , fault_(fault)
+    {
+    }
+    WaveFault fault() const { return fault_; }
+
+private:
+    WaveFault fault_;
+};
+
+// Reads the header of the file at path (UTF-8, as the file system spells it). Chunks before
+// and between "fmt " and "data" are skipped, with the pad byte that follows an odd-sized chunk.
+// Raises WaveHeaderError when the file cannot be played.
+WaveHeader readWaveHeader(const std::string& path);
+
+} // namespace vereskon
