@@ -1,0 +1,63 @@
+#include "disc_paths.h"
+
+#include "ansi_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vereskon {
+
+namespace {
+
+// "D:\audio\" on the disc is the disc's own root here.
+QString withoutDriveLetter(QString path)
+{
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())
+        path.remove(0, 2);
+    return path;
+}
+
+QString matchComponent(const QDir& dir, const QString& name)
+{
+    if (name == u"." || name == u".." || dir.exists(name))
+        return name;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+QString matchCase(const QString& root, const QStringList& components)
+{
+    QString path = root;
+    for (const QString& component : components) {
+        const QString found = matchComponent(QDir(path), component);
+        if (found.isEmpty())
+            return {};
+        path = QDir(path).filePath(found);
+    }
+    return path;
+}
+
+} // namespace
+
+std::string resolveDiscPath(const std::string& programDir, const std::string& cataloguePath)
+{
+    QString path = withoutDriveLetter(toUnicode(cataloguePath));
+    path.replace(u'\\', u'/');
+
+    QString root = QStringLiteral("/");
+    if (!path.startsWith(u'/'))
+        root = QString::fromStdString(programDir);
+    const QString written = QDir::cleanPath(root + u'/' + path);
+    if (QFileInfo::exists(written))
+        return written.toStdString();
+
+    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
+    const QString matched = matchCase(root, components);
+    return (matched.isEmpty() ? written : QDir::cleanPath(matched)).toStdString();
+}
+
+} // namespace vereskon

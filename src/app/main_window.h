@@ -1,0 +1,172 @@
+#pragma once
+
+#include "song_tree.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+
+namespace vereskon {
+
+class AlignLayout;
+class ExpandCollapse;
+class MediaDevice;
+class Panel;
+class PlaySequencer;
+class Slideshow;
+class SongTreeView;
+class TAboutBox;
+class TDualListDlg;
+class TForm2;
+class TIniFile;
+class TSplitter;
+class TitleSearch;
+class TrackBar;
+
+// The main window: the song tree, the picture area and the player controls.
+//
+// Controls keep the names of the window's definition and are created in its order; each
+// handler is a public method that forwards to the class that owns the behaviour.
+class TForm1 : public QMainWindow {
+public:
+    // programDir: the folder of the program file, the disc's root. device: the media player.
+    TForm1(std::string programDir, std::unique_ptr<MediaDevice> device, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The dialogs the program entry creates after this window.
+    void attachDialogs(TForm2* search, TAboutBox* about, TDualListDlg* chooser);
+
+    // --- controls, in the order of creation --------------------------------------------------
+    QWidget* client;          // the client area, laid out by alignment
+    Panel* Panel1;            // toolbar
+    QToolButton* sBut1;       // expand all
+    QToolButton* sBut2;       // collapse all
+    QToolButton* SpeedButton4; // song chooser
+    QToolButton* SpeedButton3; // about box
+    QToolButton* SpeedButton6; // exit
+    Panel* Panel4;            // holds the tree
+    SongTreeView* Outline1;   // the main song tree: the playing list
+    TSplitter* Splitter1;     // between the tree and the player area
+    Panel* Panel2;            // the player area
+    Panel* Panel5;            // picture area
+    Panel* Panel7;            // spacer above the picture
+    Panel* Panel12;           // spacer below the picture
+    std::unique_ptr<MediaDevice> MPlay1; // the media player, never visible
+    Panel* Panel10;           // picture frame
+    QLabel* Image1;           // the slide, stretched to the frame
+    Panel* Panel3;            // player controls
+    Panel* Panel8;            // title strip
+    QLabel* Label2;           // the current song's title
+    Panel* Panel9;            // time strip
+    QLabel* Label1;           // song duration
+    QLabel* Label5;           // elapsed time
+    QToolButton* bPlay;       // play the selected item
+    QToolButton* bStop;       // stop
+    QToolButton* bNextSong;   // next item
+    TrackBar* rxSlider1;      // position in the song, milliseconds
+    QStatusBar* StatusBar1;   // empty
+    QTimer* Timer1;           // play timer, 200 ms
+    QTimer* Timer2;           // slide timer, 30 s
+
+    QMenu* File1;
+    QAction* Exit1;
+    QMenu* View1;
+    QAction* N5;        // find
+    QAction* N6;        // find next
+    QAction* Collapse1; // expand or collapse all, by its caption
+    QMenu* Help1;
+    QAction* About1;
+    QMenu* PopupMenu1; // the tree's pop-up menu
+    QAction* Play1;
+    QAction* Stop1;
+    QAction* N2; // find
+    QAction* N4; // find next
+    QAction* N8; // exit
+
+    // --- fields --------------------------------------------------------------------------
+    uint16_t ItemCount = 0;
+    std::string ProgramDir;  // the disc's root, ending in a separator (UTF-8)
+    std::string AudioDir;    // prefix of every sound file (CP1251, as in the catalogue)
+    std::string PictureDir;  // prefix of every slide (CP1251)
+    uint16_t PictureQnt = 0; // number of slides
+    std::string PictureName; // file-name stem of the slides (CP1251)
+    uint16_t PictureNo = 0;  // the slide last shown
+    std::unique_ptr<TIniFile> CatalogueIni;
+    std::unique_ptr<TIniFile> StoreIni;
+
+    SongTree& songs() { return songs_; }
+    PlaySequencer& sequencer() { return *sequencer_; }
+    TitleSearch& search() { return *search_; }
+    ExpandCollapse& expandCollapse() { return *expandCollapse_; }
+    Slideshow& slideshow() { return *slideshow_; }
+    TForm2* searchWindow() const { return form2_; }
+    TDualListDlg* chooser() const { return dualListDlg_; }
+
+    // --- handlers ------------------------------------------------------------------------
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void LoadALL();
+    void Splitter1Moved();
+    void Exit1Click();
+    void About1Click();
+    void SpeedButton3Click();
+
+    void Timer1Timer();
+    void Outline1DblClick();
+    void Outline1KeyDown(uint16_t key, Qt::KeyboardModifiers shift);
+    void bPlayClick();
+    void bStopClick();
+    void bNextSongClick();
+    void rxSlider1Change();
+
+    void SpeedButton4Click();
+
+    void N5Click();
+    void N6Click();
+    void sBut1Click();
+    void sBut2Click();
+    void Collapse1Click();
+    void Outline1Click();
+    void Timer2Timer();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createToolbar();
+    void createTree();
+    void createPlayerArea();
+    void createPictureArea(Panel* parent, AlignLayout& layout);
+    void createPlayerControls(Panel* parent, AlignLayout& layout);
+    void createMenus();
+    void createTimers();
+    void bindHandlers();
+    // Each subsystem makes the object that owns its behaviour (in its own handlers file).
+    void createPlayback();
+    void createBrowse();
+
+    SongTree songs_;
+    // The subsystems' objects; shared pointers so that only their handlers files need to
+    // know their types.
+    std::shared_ptr<PlaySequencer> sequencer_;
+    std::shared_ptr<TitleSearch> search_;
+    std::shared_ptr<ExpandCollapse> expandCollapse_;
+    std::shared_ptr<Slideshow> slideshow_;
+    TForm2* form2_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    TDualListDlg* dualListDlg_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+} // namespace vereskon

@@ -1,0 +1,49 @@
+#include "program.h"
+
+#include "about_box.h"
+#include "dual_list_dialog.h"
+#include "main_window.h"
+#include "media_device.h"
+#include "search_window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace vereskon {
+
+Windows::Windows() = default;
+Windows::Windows(Windows&&) noexcept = default;
+Windows::~Windows()
+{
+    // Dialogs first: the main window outlives everything it may still refer to.
+    DualListDlg.reset();
+    AboutBox.reset();
+    Form2.reset();
+    Form1.reset();
+}
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("vereskon"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The windows name fonts of another platform; these are the nearest ones here.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("DejaVu Sans"));
+}
+
+Windows createWindows(std::string programDir, std::unique_ptr<MediaDevice> device)
+{
+    Windows windows;
+    windows.Form1 = std::make_unique<TForm1>(std::move(programDir), std::move(device));
+    windows.Form2 = std::make_unique<TForm2>();
+    windows.AboutBox = std::make_unique<TAboutBox>();
+    windows.DualListDlg = std::make_unique<TDualListDlg>();
+    windows.Form1->attachDialogs(windows.Form2.get(), windows.AboutBox.get(),
+        windows.DualListDlg.get());
+    return windows;
+}
+
+} // namespace vereskon

@@ -1,0 +1,133 @@
+// Start-up, resizing and shut-down of the main window.
+#include "main_window.h"
+
+#include "about_box.h"
+#include "catalogue_keys.h"
+#include "catalogue_loader.h"
+#include "codec_installer.h"
+#include "ini_file.h"
+#include "selection_store.h"
+#include "store_keys.h"
+#include "track_bar.h"
+#include "panel.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
+
+namespace vereskon {
+
+namespace {
+
+constexpr int kMinOuterWidth = 640;
+constexpr int kMinOuterHeight = 480;
+
+std::string withSeparator(std::string dir)
+{
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+} // namespace
+
+void TForm1::FormCreate()
+{
+    ProgramDir = withSeparator(ProgramDir);
+    CatalogueIni = std::make_unique<TIniFile>(ProgramDir + "tracker.ini");
+    AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, "ERROR");
+    PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, "ERROR");
+    PictureQnt = static_cast<uint16_t>(CatalogueIni->ReadInteger(keys::kMain, keys::kPictureQnt, 0));
+    PictureName = CatalogueIni->ReadString(keys::kMain, keys::kPictureName, "");
+
+    StoreIni = std::make_unique<TIniFile>(store::kFileName);
+    if (StoreIni->ReadBool(store::kOptions, store::kDriver, false)) {
+        LoadSongList(store::kFileName, store::kSelected, songs_);
+    } else {
+        startCodecInstaller(ProgramDir);
+        StoreIni->WriteBool(store::kOptions, store::kDriver, true);
+        songs_.clear();
+        SaveSongList(store::kFileNameCapitalised, store::kNotSelected, songs_);
+        LoadALL();
+        SaveSongList(store::kFileNameCapitalised, store::kSelected, songs_);
+    }
+    ItemCount = static_cast<uint16_t>(songs_.count());
+    sBut2->setEnabled(false);
+    PictureNo = 0;
+}
+
+void TForm1::FormDestroy()
+{
+    CatalogueIni.reset();
+}
+
+void TForm1::LoadALL()
+{
+    loadAll(songs_, *CatalogueIni);
+}
+
+void TForm1::FormResize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    const QSize outer = frameGeometry().size();
+    if (outer.width() < kMinOuterWidth || outer.height() < kMinOuterHeight) {
+        resize(std::max(outer.width(), kMinOuterWidth) - frame.width(),
+            std::max(outer.height(), kMinOuterHeight) - frame.height());
+    }
+    rxSlider1->resize(Panel3->width() - rxSlider1->x(), rxSlider1->height());
+}
+
+void TForm1::Splitter1Moved()
+{
+    rxSlider1->resize(Panel3->width() - rxSlider1->x(), rxSlider1->height());
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::About1Click()
+{
+    if (aboutBox_)
+        aboutBox_->exec();
+}
+
+void TForm1::SpeedButton3Click()
+{
+    About1Click();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The layouts of the client area run before the slider is fitted to its panel.
+    client->layout()->activate();
+    guarded([this] { FormResize(); });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        const QSize frame = frameGeometry().size() - size();
+        setMinimumSize(QSize(kMinOuterWidth, kMinOuterHeight) - frame);
+        if (const QScreen* screen = this->screen()) {
+            QRect outer = frameGeometry();
+            outer.moveCenter(screen->availableGeometry().center());
+            move(outer.topLeft());
+        }
+    }
+    guarded([this] { Timer2Timer(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program at once, with no question asked.
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace vereskon
