@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace vereskon {
+
+// Every text of the system is kept as Windows Cyrillic (CP1251) bytes; these functions are
+// the one place where it meets Unicode, on the platform's codec.
+
+QString toUnicode(std::string_view cp1251);
+
+// Characters that CP1251 lacks become '?', never the codec's SUB byte: SUB ends the text of
+// a stored list.
+std::string fromUnicode(const QString& text);
+
+// The CP1251 upper case of every byte: ASCII, Cyrillic (ё included) and the other letter
+// pairs of the code page. Bytes without an upper case stay; the length is kept.
+std::string ansiUpper(std::string_view text);
+unsigned char ansiUpperByte(unsigned char byte);
+
+// Equal without regard to letter case, as ansiUpper folds it.
+bool ansiSameText(std::string_view a, std::string_view b);
+
+} // namespace vereskon

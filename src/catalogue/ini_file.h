@@ -1,0 +1,55 @@
+#pragma once
+
+#include "profile_file.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vereskon {
+
+// A write to a profile file failed: "Unable to write to " and the file's full path.
+class EIniFileException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The profile-file reader that the rest of the system uses on the catalogue and the store.
+//
+// The file is parsed at the first read and that snapshot serves every later read, so that
+// building a large tree key by key costs one parse; the reader's own writes refresh it.
+// Reads never fail: a missing file, section or key gives the default.
+class TIniFile {
+public:
+    explicit TIniFile(std::string fileName);
+    ~TIniFile();
+
+    // The name as given; a bare name means a file of the profile folder.
+    const std::string& FileName() const { return fileName_; }
+
+    // At most 1023 characters; a longer value is cut. The default loses trailing blanks.
+    std::string ReadString(
+        std::string_view section, std::string_view key, std::string_view def) const;
+    // Decimal with an optional sign, or hexadecimal after "$" (or "0x"/"0X" in a value of
+    // more than two characters); anything else gives the default.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+
+    // Writes "1" or "0". Throws EIniFileException.
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+private:
+    const ProfileFile& snapshot() const;
+
+    std::string fileName_;
+    QString path_;
+    mutable std::unique_ptr<ProfileFile> snapshot_;
+};
+
+// The integer rule of ReadInteger on a bare text.
+std::optional<int32_t> parseProfileInteger(std::string_view text);
+
+} // namespace vereskon

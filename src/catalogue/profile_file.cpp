@@ -1,0 +1,423 @@
+#include "profile_file.h"
+
+#include "ansi_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace vereskon {
+
+namespace {
+
+    constexpr std::string_view lineEnd = "\r\n";
+
+    bool isBlank(char c)
+    {
+        return c == ' ' || c == '\t';
+    }
+
+    std::string_view trim(std::string_view s)
+    {
+        while (!s.empty() && isBlank(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && isBlank(s.back()))
+            s.remove_suffix(1);
+        return s;
+    }
+
+    std::string_view stripQuotes(std::string_view s)
+    {
+        if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+            return s.substr(1, s.size() - 2);
+        return s;
+    }
+
+    // The name of a "[name]" header line, or nothing for any other line.
+    std::optional<std::string_view> headerName(std::string_view line)
+    {
+        line = trim(line);
+        if (line.empty() || line.front() != '[')
+            return std::nullopt;
+        const size_t close = line.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        return trim(line.substr(1, close - 1));
+    }
+
+    struct KeyValue {
+        std::string_view key;
+        std::string_view value; // trimmed, quotes still on
+    };
+
+    std::optional<KeyValue> keyValue(std::string_view line)
+    {
+        line = trim(line);
+        if (line.empty() || line.front() == ';')
+            return std::nullopt;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            return std::nullopt;
+        return KeyValue { trim(line.substr(0, eq)), trim(line.substr(eq + 1)) };
+    }
+
+    struct FoldHash {
+        size_t operator()(std::string_view s) const noexcept
+        {
+            size_t h = 14695981039346656037ull;
+            for (char c : s)
+                h = (h ^ ansiUpperByte(static_cast<unsigned char>(c))) * 1099511628211ull;
+            return h;
+        }
+    };
+
+    struct FoldEqual {
+        bool operator()(std::string_view a, std::string_view b) const noexcept
+        {
+            return ansiSameText(a, b);
+        }
+    };
+
+    template <typename T>
+    using FoldMap = std::unordered_map<std::string_view, T, FoldHash, FoldEqual>;
+
+    QString& folderSetting()
+    {
+        static QString folder
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vereskon";
+        return folder;
+    }
+
+} // namespace
+
+ProfileWriteError::ProfileWriteError(const std::string& fullPath)
+    : std::runtime_error("Unable to write to " + fullPath)
+{
+}
+
+void setProfileFolder(std::string folder)
+{
+    folderSetting() = toUnicode(folder);
+}
+
+std::string profileFolder()
+{
+    return fromUnicode(folderSetting());
+}
+
+QString profilePath(std::string_view fileName)
+{
+    if (fileName.find_first_of("/\\") != std::string_view::npos)
+        return toUnicode(fileName);
+    return folderSetting() + '/' + toUnicode(fileName).toLower();
+}
+
+// Lines and sections as offsets into the bytes; the keys of a section are indexed on the
+// first look-up in it, so that a file that is only edited never pays for them.
+struct ProfileFile::Index {
+    struct Line {
+        size_t begin; // first byte
+        size_t end; // first byte of the line end
+        size_t next; // first byte of the next line
+    };
+    struct Section {
+        size_t header; // line number of the header
+        size_t endLine; // first line after the section
+    };
+    std::vector<Line> lines;
+    std::vector<Section> sections;
+    FoldMap<size_t> sectionByName;
+    mutable std::vector<std::unique_ptr<FoldMap<std::string_view>>> keys;
+
+    std::string_view text(const std::string& bytes, size_t line) const
+    {
+        return std::string_view(bytes).substr(
+            lines[line].begin, lines[line].end - lines[line].begin);
+    }
+    const Section* find(std::string_view name) const
+    {
+        const auto it = sectionByName.find(name);
+        return it == sectionByName.end() ? nullptr : &sections[it->second];
+    }
+    size_t offsetOfLine(size_t line, size_t total) const
+    {
+        return line < lines.size() ? lines[line].begin : total;
+    }
+};
+
+ProfileFile::ProfileFile(std::string bytes)
+    : bytes_(std::move(bytes))
+{
+    reparse();
+}
+
+ProfileFile::~ProfileFile() = default;
+// The index refers into the bytes, which a move keeps in place unless the text is short
+// enough to live inside the string object.
+ProfileFile::ProfileFile(ProfileFile&& other)
+{
+    *this = std::move(other);
+}
+
+ProfileFile& ProfileFile::operator=(ProfileFile&& other)
+{
+    const char* before = other.bytes_.data();
+    bytes_ = std::move(other.bytes_);
+    index_ = std::move(other.index_);
+    if (!index_ || bytes_.data() != before)
+        reparse();
+    other.bytes_.clear();
+    other.reparse();
+    return *this;
+}
+
+ProfileFile ProfileFile::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ProfileFile();
+    const QByteArray data = file.readAll();
+    return ProfileFile(std::string(data.constData(), static_cast<size_t>(data.size())));
+}
+
+void ProfileFile::reparse()
+{
+    auto index = std::make_unique<Index>();
+    const size_t total = bytes_.size();
+    for (size_t pos = 0; pos < total;) {
+        size_t end = pos;
+        while (end < total && bytes_[end] != '\r' && bytes_[end] != '\n')
+            ++end;
+        size_t next = end;
+        if (next < total)
+            next += (bytes_[next] == '\r' && next + 1 < total && bytes_[next + 1] == '\n') ? 2 : 1;
+        index->lines.push_back({ pos, end, next });
+        pos = next;
+    }
+    for (size_t i = 0; i < index->lines.size(); ++i) {
+        const auto name = headerName(index->text(bytes_, i));
+        if (!name)
+            continue;
+        if (!index->sections.empty())
+            index->sections.back().endLine = i;
+        index->sectionByName.emplace(*name, index->sections.size());
+        index->sections.push_back({ i, index->lines.size() });
+    }
+    index->keys.resize(index->sections.size());
+    index_ = std::move(index);
+}
+
+const ProfileFile::Index& ProfileFile::index() const
+{
+    return *index_;
+}
+
+bool ProfileFile::hasSection(std::string_view section) const
+{
+    return index().find(section) != nullptr;
+}
+
+std::optional<std::string_view> ProfileFile::value(
+    std::string_view section, std::string_view key) const
+{
+    const Index& ix = index();
+    const Index::Section* sec = ix.find(section);
+    if (!sec || key.empty())
+        return std::nullopt;
+    auto& keys = ix.keys[static_cast<size_t>(sec - ix.sections.data())];
+    if (!keys) {
+        keys = std::make_unique<FoldMap<std::string_view>>();
+        for (size_t i = sec->header + 1; i < sec->endLine; ++i) {
+            if (const auto kv = keyValue(ix.text(bytes_, i)); kv && !kv->key.empty())
+                keys->emplace(kv->key, kv->value);
+        }
+    }
+    const auto it = keys->find(key);
+    if (it == keys->end())
+        return std::nullopt;
+    return stripQuotes(it->second);
+}
+
+std::vector<std::string_view> ProfileFile::sectionLines(std::string_view section) const
+{
+    std::vector<std::string_view> out;
+    const Index& ix = index();
+    if (const Index::Section* sec = ix.find(section)) {
+        out.reserve(sec->endLine - sec->header - 1);
+        for (size_t i = sec->header + 1; i < sec->endLine; ++i)
+            out.push_back(trim(ix.text(bytes_, i)));
+    }
+    return out;
+}
+
+std::vector<std::string> ProfileFile::sectionEntries(std::string_view section) const
+{
+    std::vector<std::string> out;
+    for (const std::string_view line : sectionLines(section)) {
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (const auto kv = keyValue(line))
+            out.push_back(std::string(kv->key) + '=' + std::string(kv->value));
+        else
+            out.emplace_back(line);
+    }
+    return out;
+}
+
+int32_t ProfileFile::readSection(std::string_view section, char* buffer, int32_t size) const
+{
+    if (size < 2) {
+        if (size == 1)
+            buffer[0] = '\0';
+        return 0;
+    }
+    const size_t room = static_cast<size_t>(size);
+    size_t pos = 0;
+    for (const std::string& entry : sectionEntries(section)) {
+        if (pos + entry.size() + 2 > room) {
+            // The last entry is cut and two NULs close the buffer.
+            std::memcpy(buffer + pos, entry.data(), room - 2 - pos);
+            buffer[room - 2] = '\0';
+            buffer[room - 1] = '\0';
+            return size - 2;
+        }
+        std::memcpy(buffer + pos, entry.data(), entry.size());
+        pos += entry.size();
+        buffer[pos++] = '\0';
+    }
+    buffer[pos] = '\0';
+    return static_cast<int32_t>(pos);
+}
+
+void ProfileFile::splice(size_t from, size_t to, std::string_view replacement)
+{
+    bytes_.replace(from, to - from, replacement);
+    reparse();
+}
+
+void ProfileFile::ensureFinalLineEnd()
+{
+    if (!bytes_.empty() && bytes_.back() != '\r' && bytes_.back() != '\n')
+        bytes_.append(lineEnd);
+}
+
+void ProfileFile::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    const Index& ix = index();
+    const Index::Section* sec = ix.find(section);
+    if (!sec) {
+        ensureFinalLineEnd();
+        bytes_.append("[").append(section).append("]").append(lineEnd);
+        bytes_.append(key).append("=").append(value).append(lineEnd);
+        reparse();
+        return;
+    }
+    size_t last = sec->header;
+    for (size_t i = sec->header + 1; i < sec->endLine; ++i) {
+        const std::string_view text = ix.text(bytes_, i);
+        const auto kv = keyValue(text);
+        if (kv && !kv->key.empty() && ansiSameText(kv->key, key)) {
+            const std::string line = std::string(kv->key) + '=' + std::string(value) + "\r\n";
+            splice(ix.lines[i].begin, ix.lines[i].next, line);
+            return;
+        }
+        if (!trim(text).empty())
+            last = i;
+    }
+    // A new key goes after the section's last entry, before any blank lines that follow it.
+    const auto& line = ix.lines[last];
+    std::string added = line.next == line.end ? std::string(lineEnd) : std::string();
+    added.append(key).append("=").append(value).append(lineEnd);
+    splice(line.next, line.next, added);
+}
+
+void ProfileFile::replaceSection(std::string_view section, const std::vector<std::string>& lines)
+{
+    std::string region;
+    for (const std::string& line : lines)
+        region.append(line).append(lineEnd);
+    const Index& ix = index();
+    const Index::Section* sec = ix.find(section);
+    if (!sec) {
+        ensureFinalLineEnd();
+        bytes_.append("[").append(section).append("]").append(lineEnd).append(region);
+        reparse();
+        return;
+    }
+    const auto& header = ix.lines[sec->header];
+    if (header.next == header.end)
+        region.insert(0, lineEnd);
+    // Comment and blank lines keep their bytes, after the new entries.
+    for (size_t i = sec->header + 1; i < sec->endLine; ++i) {
+        const std::string_view text = trim(ix.text(bytes_, i));
+        if (text.empty() || text.front() == ';') {
+            const auto& l = ix.lines[i];
+            region.append(bytes_, l.begin, l.next - l.begin);
+        }
+    }
+    splice(header.next, ix.offsetOfLine(sec->endLine, bytes_.size()), region);
+}
+
+bool ProfileFile::removeSection(std::string_view section)
+{
+    const Index& ix = index();
+    const Index::Section* sec = ix.find(section);
+    if (!sec)
+        return false;
+    splice(ix.lines[sec->header].begin, ix.offsetOfLine(sec->endLine, bytes_.size()), {});
+    return true;
+}
+
+void ProfileFile::save(const QString& path) const
+{
+    const QFileInfo info(path);
+    const QString fullPath = info.absoluteFilePath();
+    const auto fail = [&] { return ProfileWriteError(fromUnicode(fullPath)); };
+    if (!QDir().mkpath(info.absolutePath()))
+        throw fail();
+    // Unbuffered, so that a short write shows in write()'s count: a buffered one can lose
+    // the tail of the file at the final flush without a word.
+    QSaveFile file(fullPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw fail();
+    const auto size = static_cast<qint64>(bytes_.size());
+    if (file.write(bytes_.data(), size) != size) {
+        file.cancelWriting();
+        throw fail();
+    }
+    if (!file.commit())
+        throw fail();
+}
+
+void writeProfileString(std::string_view fileName, std::string_view section, std::string_view key,
+    std::string_view value)
+{
+    const QString path = profilePath(fileName);
+    ProfileFile file = ProfileFile::load(path);
+    file.setValue(section, key, value);
+    file.save(path);
+}
+
+void writeProfileSection(
+    std::string_view fileName, std::string_view section, const std::vector<std::string>& lines)
+{
+    const QString path = profilePath(fileName);
+    ProfileFile file = ProfileFile::load(path);
+    file.replaceSection(section, lines);
+    file.save(path);
+}
+
+void deleteProfileSection(std::string_view fileName, std::string_view section)
+{
+    const QString path = profilePath(fileName);
+    ProfileFile file = ProfileFile::load(path);
+    file.removeSection(section);
+    file.save(path);
+}
+
+} // namespace vereskon

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vereskon {
+
+// A profile file that could not be written; the message names the file's full path, so that
+// the user learns where it lives.
+class ProfileWriteError : public std::runtime_error {
+public:
+    explicit ProfileWriteError(const std::string& fullPath);
+};
+
+// The folder that holds profile files named without a directory (the selection store).
+// Defaults to the user's configuration folder + "/vereskon". Paths are CP1251 bytes.
+void setProfileFolder(std::string folder);
+std::string profileFolder();
+
+// The file that a profile name means: a name without '/' or '\' lives in the profile folder,
+// lower-cased so that every spelling of it reaches one file; any other name is a path and is
+// used as it stands.
+QString profilePath(std::string_view fileName);
+
+// The text of one INI file, parsed once, read and edited in memory, written atomically.
+//
+// Sections and keys are matched without regard to letter case; the first of duplicates wins.
+// Lines end at CR LF, LF or CR. Lines before the first header belong to no section. Edits
+// touch only the lines they change and write CR LF line ends; every other byte stays.
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string bytes = {});
+    ~ProfileFile();
+    ProfileFile(ProfileFile&& other);
+    ProfileFile& operator=(ProfileFile&& other);
+
+    // A missing or unreadable file reads as an empty one.
+    static ProfileFile load(const QString& path);
+
+    const std::string& bytes() const { return bytes_; }
+
+    // --- reading -----------------------------------------------------------------------
+
+    // The value of a key: trimmed, one pair of matching quotes removed. Nothing for a
+    // missing section or key, a line without '=' and the empty key.
+    std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+
+    // The section's entries as a whole-section read gives them: every line trimmed, comment
+    // and blank lines left out, blanks around '=' removed; quotes stay.
+    std::vector<std::string> sectionEntries(std::string_view section) const;
+
+    // The entries as a block in buffer: each entry ends in NUL and one more NUL ends the
+    // block. Returns the bytes before that last NUL. When the block does not fit, the last
+    // entry is cut, two NULs close the buffer and size - 2 is returned.
+    int32_t readSection(std::string_view section, char* buffer, int32_t size) const;
+
+    // Every line of the section in order, trimmed, blank and comment lines included: the raw
+    // text for a caller that keeps a format of its own there.
+    std::vector<std::string_view> sectionLines(std::string_view section) const;
+
+    bool hasSection(std::string_view section) const;
+
+    // --- editing -----------------------------------------------------------------------
+
+    // Replaces the key's value in place, or adds the key after the section's last entry,
+    // or appends a new section at the end.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+
+    // Makes the section hold exactly these lines (each written as it stands) after its
+    // header; its comment lines stay. A missing section is appended at the end.
+    void replaceSection(std::string_view section, const std::vector<std::string>& lines);
+
+    // Removes the first section of that name with all its lines. False when there is none.
+    bool removeSection(std::string_view section);
+
+    // Replaces the file atomically: a temporary file beside it, flushed, then renamed. The
+    // folder is created when missing. Throws ProfileWriteError.
+    void save(const QString& path) const;
+
+private:
+    struct Index;
+    void reparse();
+    void splice(size_t from, size_t to, std::string_view replacement);
+    void ensureFinalLineEnd();
+    const Index& index() const;
+
+    std::string bytes_;
+    std::unique_ptr<Index> index_;
+};
+
+// One call, one atomic write of the named file, as the platform's profile functions do it.
+void writeProfileString(std::string_view fileName, std::string_view section, std::string_view key,
+    std::string_view value);
+void writeProfileSection(
+    std::string_view fileName, std::string_view section, const std::vector<std::string>& lines);
+// Deleting in a missing file creates it empty.
+void deleteProfileSection(std::string_view fileName, std::string_view section);
+
+} // namespace vereskon

@@ -1,0 +1,292 @@
+#include "profile_file.h"
+#include "profile_folder_fixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vereskon {
+namespace {
+
+    using testing::FileSizeLimit;
+    using testing::ProfileFolderTest;
+
+    std::string valueOr(const ProfileFile& file, std::string_view section, std::string_view key)
+    {
+        const auto value = file.value(section, key);
+        return value ? std::string(*value) : std::string("<none>");
+    }
+
+    TEST(ProfileFileReading, valuesAreTrimmedAndLoseOnePairOfQuotes)
+    {
+        const struct {
+            const char* line;
+            const char* expected;
+        } cases[] = {
+            { "k = v", "v" },
+            { "k=\"v\"", "v" },
+            { "k=''v''", "'v'" },
+            { "k=' v'", " v" },
+            { "k=\"\"v\"\"", "\"v\"" },
+            { "k=1 ;x", "1 ;x" },
+            { "k=\"v", "\"v" },
+            { "k=\"v'", "\"v'" },
+            { "k=\"", "\"" },
+            { "k=", "" },
+            { "\t k \t=\t in ner \t", "in ner" },
+            { "k=a=b", "a=b" },
+            { "k", "<none>" },
+            { ";k=v", "<none>" },
+            { "  ;k=v", "<none>" },
+        };
+        for (const auto& c : cases) {
+            const ProfileFile file(std::string("[s]\r\n") + c.line + "\r\n");
+            EXPECT_EQ(valueOr(file, "s", "k"), c.expected) << c.line;
+        }
+    }
+
+    TEST(ProfileFileReading, everyLineEndReadsTheSame)
+    {
+        for (const std::string end : { "\r\n", "\n", "\r" }) {
+            const ProfileFile file(
+                "[Main]" + end + "a=1" + end + end + "b = two" + end + "[Next]" + end + "a=3");
+            EXPECT_EQ(valueOr(file, "Main", "a"), "1") << end.size();
+            EXPECT_EQ(valueOr(file, "Main", "b"), "two");
+            EXPECT_EQ(valueOr(file, "Next", "a"), "3");
+            EXPECT_EQ(file.sectionEntries("Main"), (std::vector<std::string> { "a=1", "b=two" }));
+        }
+    }
+
+    TEST(ProfileFileReading, namesMatchWithoutRegardToLetterCase)
+    {
+        // [Тема] and key Ключ in CP1251, asked for in upper case.
+        const ProfileFile file(
+            "[ Main ]\r\nAudioDir=a\\\r\n[\xD2\xE5\xEC\xE0]\r\n\xCA\xEB\xFE\xF7=1\r\n");
+        EXPECT_EQ(valueOr(file, "MAIN", "audiodir"), "a\\");
+        EXPECT_EQ(valueOr(file, "\xD2\xC5\xCC\xC0", "\xCA\xCB\xDE\xD7"), "1");
+        EXPECT_TRUE(file.hasSection("main"));
+        EXPECT_FALSE(file.hasSection("Mai"));
+    }
+
+    TEST(ProfileFileReading, oddLines)
+    {
+        const ProfileFile file(
+            std::string("k=before\r\nfree text\r\n[]\r\nk=empty name\r\n[s]\r\n#k=v\r\n"
+                        "=nokey\r\nbare\r\nk=first\r\nK=second\r\n[S]\r\nz=hidden\r\n"
+                        "[broken\r\nq=1\r\n"));
+        EXPECT_EQ(valueOr(file, "", "k"), "empty name"); // only a literal [] is section ""
+        EXPECT_EQ(valueOr(file, "s", "#k"), "v");
+        EXPECT_EQ(valueOr(file, "s", ""), "<none>");
+        EXPECT_EQ(valueOr(file, "s", "bare"), "<none>");
+        EXPECT_EQ(valueOr(file, "s", "k"), "first");
+        EXPECT_EQ(valueOr(file, "s", "z"), "<none>"); // a later copy of a section is not searched
+        EXPECT_EQ(valueOr(file, "S", "q"), "<none>");
+        EXPECT_EQ(valueOr(file, "s", "[broken"), "<none>");
+    }
+
+    TEST(ProfileFileReading, linesBeforeTheFirstHeaderBelongToNoSection)
+    {
+        const ProfileFile file("k=v\r\n[s]\r\nx=1\r\n");
+        EXPECT_EQ(valueOr(file, "", "k"), "<none>");
+        EXPECT_EQ(valueOr(file, "s", "k"), "<none>");
+    }
+
+    class SectionBlock : public ::testing::Test {
+    protected:
+        const ProfileFile file { "[s]\r\nname1=val1\r\n; comment\r\n\r\nname2 =\r\n  name3  \r\n"
+                                 "name4= val4\r\n[t]\r\n" };
+        const std::string whole { "name1=val1\0name2=\0name3\0name4=val4\0\0", 36 };
+
+        std::pair<int32_t, std::string> read(int32_t size, std::string_view section = "s") const
+        {
+            std::string buffer(static_cast<size_t>(size) + 4, '#');
+            const int32_t n = file.readSection(section, buffer.data(), size);
+            return { n, buffer };
+        }
+    };
+
+    TEST_F(SectionBlock, holdsTheEntriesEachEndedByNulAndOneMoreNul)
+    {
+        const auto [n, buffer] = read(100);
+        EXPECT_EQ(n, 35);
+        EXPECT_EQ(buffer.substr(0, 36), whole);
+    }
+
+    TEST_F(SectionBlock, buffersOfEverySize)
+    {
+        const struct {
+            int32_t size;
+            int32_t returned;
+            std::string start;
+        } cases[] = {
+            { 36, 35, whole }, // exact fit
+            { 35, 33, std::string("name1=val1\0name2=\0name3\0name4=val\0\0", 35) }, // one short
+            { 24, 22, std::string("name1=val1\0name2=\0name\0\0", 24) },
+            { 2, 0, std::string("\0\0", 2) },
+            { 1, 0, std::string("\0", 1) },
+            { 0, 0, "" },
+        };
+        for (const auto& c : cases) {
+            const auto [n, buffer] = read(c.size);
+            EXPECT_EQ(n, c.returned) << c.size;
+            EXPECT_EQ(buffer.substr(0, c.start.size()), c.start) << c.size;
+            EXPECT_EQ(buffer.substr(static_cast<size_t>(c.size)), "####")
+                << "wrote past " << c.size;
+        }
+    }
+
+    TEST_F(SectionBlock, emptyOrMissingSectionGivesAnEmptyBlock)
+    {
+        for (const char* section : { "t", "missing" }) {
+            const auto [n, buffer] = read(10, section);
+            EXPECT_EQ(n, 0) << section;
+            EXPECT_EQ(buffer[0], '\0') << section;
+        }
+    }
+
+    TEST_F(SectionBlock, rawLinesKeepBlankAndCommentLines)
+    {
+        EXPECT_EQ(file.sectionLines("s"),
+            (std::vector<std::string_view> {
+                "name1=val1", "; comment", "", "name2 =", "name3", "name4= val4" }));
+    }
+
+    using Edit = std::function<void(ProfileFile&)>;
+
+    TEST(ProfileFileEditing, changesOnlyTheLinesItTouches)
+    {
+        const struct {
+            const char* name;
+            std::string before;
+            Edit edit;
+            std::string after;
+        } cases[] = {
+            { "new section after a final line end", "[a]\r\nx=1\r\n",
+                [](ProfileFile& f) { f.setValue("b", "k", "v"); }, "[a]\r\nx=1\r\n[b]\r\nk=v\r\n" },
+            { "new section without a final line end", "[a]\r\nx=1",
+                [](ProfileFile& f) { f.setValue("b", "k", "v"); }, "[a]\r\nx=1\r\n[b]\r\nk=v\r\n" },
+            { "new section in an empty file", "", [](ProfileFile& f) { f.setValue("b", "k", "v"); },
+                "[b]\r\nk=v\r\n" },
+            { "value replaced in place", std::string("pre\0x\n[a]\n; c\nK = old\ny=2\n", 26),
+                [](ProfileFile& f) { f.setValue("A", "k", "new"); },
+                std::string("pre\0x\n[a]\n; c\nK=new\r\ny=2\n", 25) },
+            { "new key after the last entry", "[a]\r\nx=1\r\n\r\n[b]\r\n",
+                [](ProfileFile& f) { f.setValue("a", "k", ""); },
+                "[a]\r\nx=1\r\nk=\r\n\r\n[b]\r\n" },
+            { "new key after a last line without line end", "[a]\nx=1",
+                [](ProfileFile& f) { f.setValue("a", "k", "v"); }, "[a]\nx=1\r\nk=v\r\n" },
+            { "section removed with its lines", "[a]\r\nx=1\r\n[b]\r\n;c\r\ny=2\r\n\r\n[c]\r\n",
+                [](ProfileFile& f) { EXPECT_TRUE(f.removeSection("B")); },
+                "[a]\r\nx=1\r\n[c]\r\n" },
+            { "missing section not removed", "[a]\nx=1\n",
+                [](ProfileFile& f) { EXPECT_FALSE(f.removeSection("b")); }, "[a]\nx=1\n" },
+            { "section replaced, comments kept", "[s]\r\nold=1\r\n;note\r\nother\r\n\r\n[t]\r\n",
+                [](ProfileFile& f) {
+                    f.replaceSection("s", { "a=1", "\"\tb" });
+                },
+                "[s]\r\na=1\r\n\"\tb\r\n;note\r\n\r\n[t]\r\n" },
+            { "section emptied keeps its header", "[s]\nold=1\n[t]\n",
+                [](ProfileFile& f) { f.replaceSection("s", {}); }, "[s]\n[t]\n" },
+            { "replaced section at the end without line end", "[s]",
+                [](ProfileFile& f) { f.replaceSection("s", { "a" }); }, "[s]\r\na\r\n" },
+            { "missing section appended", "[a]\r\nx=1",
+                [](ProfileFile& f) {
+                    f.replaceSection("b", { "", "y" });
+                },
+                "[a]\r\nx=1\r\n[b]\r\n\r\ny\r\n" },
+        };
+        for (const auto& c : cases) {
+            ProfileFile file(c.before);
+            c.edit(file);
+            EXPECT_EQ(file.bytes(), c.after) << c.name;
+        }
+    }
+
+    TEST(ProfileFileEditing, editedFileReadsItsNewValues)
+    {
+        ProfileFile file("[a]\r\nx=1\r\n");
+        file.setValue("a", "x", "2");
+        file.setValue("b", "y", "3");
+        EXPECT_EQ(valueOr(file, "a", "x"), "2");
+        EXPECT_EQ(valueOr(file, "b", "y"), "3");
+        ProfileFile moved = std::move(file);
+        EXPECT_EQ(valueOr(moved, "b", "y"), "3");
+    }
+
+    class ProfileFileOnDisk : public ProfileFolderTest { };
+
+    TEST_F(ProfileFileOnDisk, bareNamesLiveLowerCasedInTheProfileFolder)
+    {
+        writeProfileString("Song1_D.INI", "Options", "Driver", "1");
+        EXPECT_EQ(profilePath("song1_d.ini"), folder() + "/song1_d.ini");
+        EXPECT_EQ(readBytes(folder() + "/song1_d.ini"), "[Options]\r\nDriver=1\r\n");
+        const ProfileFile file = ProfileFile::load(profilePath("SONG1_d.ini"));
+        EXPECT_EQ(valueOr(file, "options", "driver"), "1");
+    }
+
+    TEST_F(ProfileFileOnDisk, namesWithASeparatorAreUsedAsTheyStand)
+    {
+        const QString path = pathOf("Disc/Tracker.INI");
+        writeBytes(path, "[Main]\r\nQuantityTopics=2\r\n");
+        const ProfileFile file = ProfileFile::load(profilePath(path.toStdString()));
+        EXPECT_EQ(valueOr(file, "Main", "QuantityTopics"), "2");
+        EXPECT_EQ(profilePath("a\\B.ini"), QStringLiteral("a\\B.ini"));
+    }
+
+    TEST_F(ProfileFileOnDisk, missingFileReadsAsEmpty)
+    {
+        const ProfileFile file = ProfileFile::load(profilePath("absent.ini"));
+        EXPECT_EQ(file.bytes(), "");
+        EXPECT_FALSE(file.hasSection("Options"));
+    }
+
+    TEST_F(ProfileFileOnDisk, deletingInAMissingFileCreatesItEmpty)
+    {
+        deleteProfileSection("new.ini", "Selected_S");
+        EXPECT_EQ(readBytes(folder() + "/new.ini"), "");
+    }
+
+    TEST_F(ProfileFileOnDisk, wholeSectionWrite)
+    {
+        writeBytes(folder() + "/s.ini", "[Options]\r\nDriver=1\r\n[L]\r\nold\r\n");
+        writeProfileSection("s.ini", "L", { "\"A", "\"\tx" });
+        EXPECT_EQ(
+            readBytes(folder() + "/s.ini"), "[Options]\r\nDriver=1\r\n[L]\r\n\"A\r\n\"\tx\r\n");
+    }
+
+    TEST_F(ProfileFileOnDisk, failedWriteNamesTheFullPathAndKeepsTheOldFile)
+    {
+        const QString path = folder() + "/store.ini";
+        writeBytes(path, "[Options]\r\nDriver=0\r\n");
+        ProfileFile file = ProfileFile::load(path);
+        file.replaceSection("Big", { std::string(4096, 'x') });
+        {
+            const FileSizeLimit limit(1024);
+            EXPECT_THROW(file.save(path), ProfileWriteError);
+        }
+        EXPECT_EQ(readBytes(path), "[Options]\r\nDriver=0\r\n");
+        EXPECT_EQ(
+            QDir(folder()).entryList(QDir::Files), QStringList { "store.ini" }); // no leftovers
+    }
+
+    TEST_F(ProfileFileOnDisk, folderThatCannotBeMadeFailsWithTheFullPath)
+    {
+        writeBytes(pathOf("plain"), "not a folder");
+        setProfileFolder(pathOf("plain/vereskon").toStdString());
+        try {
+            writeProfileString("song1_d.ini", "Options", "Driver", "1");
+            FAIL() << "no error";
+        } catch (const ProfileWriteError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                "Unable to write to " + pathOf("plain/vereskon/song1_d.ini").toStdString());
+        }
+    }
+
+    TEST_F(ProfileFileOnDisk, missingFolderIsCreated)
+    {
+        setProfileFolder(pathOf("a/b/c").toStdString());
+        writeProfileString("x.ini", "s", "k", "v");
+        EXPECT_EQ(readBytes(pathOf("a/b/c/x.ini")), "[s]\r\nk=v\r\n");
+    }
+
+} // namespace
+} // namespace vereskon
