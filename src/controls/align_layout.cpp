@@ -7,8 +7,8 @@ namespace vereskon {
 
 namespace {
 
-    constexpr Align kOrder[] = { Align::Top, Align::Bottom, Align::Left, Align::Right,
-        Align::Client };
+    constexpr Align kOrder[]
+        = { Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client };
 
     // The place along the edge that decides the order, in "comes first" direction: bottom
     // and right controls are ordered by their outer edge, which a control that grows
@@ -89,8 +89,8 @@ void AlignLayout::add(QWidget* w, Align a)
 
 void AlignLayout::setAlign(QWidget* w, Align a)
 {
-    const auto it = std::find_if(entries_.begin(), entries_.end(),
-        [w](const Entry& e) { return e.item->widget() == w; });
+    const auto it = std::find_if(
+        entries_.begin(), entries_.end(), [w](const Entry& e) { return e.item->widget() == w; });
     if (it == entries_.end()) {
         add(w, a);
         return;
@@ -161,7 +161,10 @@ QLayoutItem* AlignLayout::takeAt(int index)
     return item;
 }
 
-int AlignLayout::count() const { return static_cast<int>(entries_.size()); }
+int AlignLayout::count() const
+{
+    return static_cast<int>(entries_.size());
+}
 
 void AlignLayout::setGeometry(const QRect& rect)
 {
@@ -223,7 +226,10 @@ QSize AlignLayout::sizeHint() const
         height + client.height() + m.top() + m.bottom());
 }
 
-QSize AlignLayout::minimumSize() const { return QSize(0, 0); }
+QSize AlignLayout::minimumSize() const
+{
+    return QSize(0, 0);
+}
 
 Qt::Orientations AlignLayout::expandingDirections() const
 {

@@ -21,9 +21,18 @@ namespace {
     constexpr int kTextGap = 4;
 
     // The x of the vertical line that joins the items of a level.
-    int columnX(int level) { return (level - 1) * kIndent + kIndent / 2; }
-    int pictureX(int level) { return columnX(level) + kStub; }
-    int textX(int level) { return pictureX(level) + kPicture + kTextGap; }
+    int columnX(int level)
+    {
+        return (level - 1) * kIndent + kIndent / 2;
+    }
+    int pictureX(int level)
+    {
+        return columnX(level) + kStub;
+    }
+    int textX(int level)
+    {
+        return pictureX(level) + kPicture + kTextGap;
+    }
 
     QString displayText(const std::string& cp1251)
     {
@@ -113,7 +122,10 @@ void SongTreeView::setErrorHandler(std::function<void(const std::exception&)> ha
     errorHandler_ = std::move(handler);
 }
 
-int SongTreeView::topRow() const { return verticalScrollBar()->value(); }
+int SongTreeView::topRow() const
+{
+    return verticalScrollBar()->value();
+}
 
 int SongTreeView::visibleRowCount() const
 {
@@ -311,7 +323,10 @@ void SongTreeView::focusOutEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-void SongTreeView::scrollContentsBy(int, int) { viewport()->update(); }
+void SongTreeView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 void SongTreeView::resizeEvent(QResizeEvent* event)
 {
@@ -319,9 +334,15 @@ void SongTreeView::resizeEvent(QResizeEvent* event)
     treeChanged();
 }
 
-QSize SongTreeView::sizeHint() const { return QSize(160, 200); }
+QSize SongTreeView::sizeHint() const
+{
+    return QSize(160, 200);
+}
 
-QSize SongTreeView::minimumSizeHint() const { return QSize(0, 0); }
+QSize SongTreeView::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
 
 void SongTreeView::paintEvent(QPaintEvent*)
 {

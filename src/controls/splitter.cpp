@@ -137,7 +137,10 @@ void TSplitter::setParentColor(bool parentColor)
     update();
 }
 
-QSize TSplitter::sizeHint() const { return size(); }
+QSize TSplitter::sizeHint() const
+{
+    return size();
+}
 
 bool TSplitter::horizontal() const
 {
@@ -354,8 +357,7 @@ bool TSplitter::eventFilter(QObject* watched, QEvent* event)
 {
     if (!dragging_ || watched != hookedControl_)
         return QWidget::eventFilter(watched, event);
-    const bool key
-        = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (!key || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
         return false;
     // Claiming the override keeps a window shortcut on Escape from taking the key.

@@ -33,11 +33,20 @@ TrackBar::TrackBar(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-int TrackBar::clampToRange(int value) const { return std::clamp(value, min_, max_); }
+int TrackBar::clampToRange(int value) const
+{
+    return std::clamp(value, min_, max_);
+}
 
-void TrackBar::setMin(int min) { setRange(min, std::max(min, max_)); }
+void TrackBar::setMin(int min)
+{
+    setRange(min, std::max(min, max_));
+}
 
-void TrackBar::setMax(int max) { setRange(std::min(min_, max), max); }
+void TrackBar::setMax(int max)
+{
+    setRange(std::min(min_, max), max);
+}
 
 void TrackBar::setRange(int min, int max)
 {
@@ -56,9 +65,15 @@ void TrackBar::setPosition(int position)
     update();
 }
 
-void TrackBar::setLineSize(int size) { lineSize_ = std::max(0, size); }
+void TrackBar::setLineSize(int size)
+{
+    lineSize_ = std::max(0, size);
+}
 
-void TrackBar::setPageSize(int size) { pageSize_ = std::max(0, size); }
+void TrackBar::setPageSize(int size)
+{
+    pageSize_ = std::max(0, size);
+}
 
 void TrackBar::addTick(int position)
 {
@@ -66,7 +81,10 @@ void TrackBar::addTick(int position)
         update();
 }
 
-int TrackBar::trackLeft() const { return kMargin + kThumbWidth / 2; }
+int TrackBar::trackLeft() const
+{
+    return kMargin + kThumbWidth / 2;
+}
 
 int TrackBar::trackRight() const
 {
@@ -178,9 +196,15 @@ void TrackBar::keyPressEvent(QKeyEvent* event)
     moveByUser(clampWide(target, min_, max_));
 }
 
-QSize TrackBar::sizeHint() const { return QSize(150, 32); }
+QSize TrackBar::sizeHint() const
+{
+    return QSize(150, 32);
+}
 
-QSize TrackBar::minimumSizeHint() const { return QSize(2 * kMargin + kThumbWidth, 32); }
+QSize TrackBar::minimumSizeHint() const
+{
+    return QSize(2 * kMargin + kThumbWidth, 32);
+}
 
 void TrackBar::paintEvent(QPaintEvent*)
 {
