@@ -1,15 +1,75 @@
 // The main window's playback handlers.
+#include "disc_paths.h"
 #include "main_window.h"
+#include "media_device.h"
+#include "play_sequencer.h"
+
+#include <QApplication>
+#include <QToolButton>
 
 namespace vereskon {
 
-void TForm1::createPlayback() { }
-void TForm1::Timer1Timer() { }
-void TForm1::Outline1DblClick() { }
-void TForm1::Outline1KeyDown(uint16_t, Qt::KeyboardModifiers) { }
-void TForm1::bPlayClick() { }
-void TForm1::bStopClick() { }
-void TForm1::bNextSongClick() { }
-void TForm1::rxSlider1Change() { }
+namespace {
+
+    // The longest caption the window takes over from the application title.
+    constexpr int kMaxCaption = 255;
+
+} // namespace
+
+void TForm1::createPlayback()
+{
+    PlayerControls controls { Label1, Label5, Label2, rxSlider1, bStop, Timer1 };
+    PlaybackSetup setup {
+        songs_,
+        *MPlay1,
+        controls,
+        ItemCount,
+        AudioDir,
+        [this](const std::string& path) { return resolveDiscPath(ProgramDir, path); },
+        [this](const QString& text) {
+            // The caption and the display name stay one text: the platform appends a display
+            // name that the caption does not already end with.
+            const QString caption = text.left(kMaxCaption);
+            QApplication::setApplicationDisplayName(caption);
+            setWindowTitle(caption);
+        },
+    };
+    sequencer_ = std::make_shared<PlaySequencer>(std::move(setup));
+}
+
+void TForm1::Timer1Timer()
+{
+    sequencer_->tick();
+}
+
+void TForm1::Outline1DblClick()
+{
+    sequencer_->startFromSelection(StartCommand::DoubleClick);
+}
+
+void TForm1::Outline1KeyDown(uint16_t key, Qt::KeyboardModifiers)
+{
+    sequencer_->keyDown(key);
+}
+
+void TForm1::bPlayClick()
+{
+    sequencer_->startFromSelection(StartCommand::Play);
+}
+
+void TForm1::bStopClick()
+{
+    sequencer_->stop();
+}
+
+void TForm1::bNextSongClick()
+{
+    sequencer_->next();
+}
+
+void TForm1::rxSlider1Change()
+{
+    sequencer_->seek();
+}
 
 } // namespace vereskon
