@@ -90,6 +90,16 @@ namespace {
         EXPECT_EQ(valueOr(file, "s", "k"), "<none>");
     }
 
+    // A UTF-8 byte order mark is not recognised: its bytes belong to the first line, so a header
+    // there is no header, and a write to that section appends a second one.
+    TEST(ProfileFileReading, utf8MarkBelongsToTheFirstLine)
+    {
+        ProfileFile file("\xEF\xBB\xBF[s]\r\nk=v\r\n");
+        EXPECT_FALSE(file.hasSection("s"));
+        file.setValue("s", "k", "w");
+        EXPECT_EQ(file.bytes(), "\xEF\xBB\xBF[s]\r\nk=v\r\n[s]\r\nk=w\r\n");
+    }
+
     class SectionBlock : public ::testing::Test {
     protected:
         const ProfileFile file { "[s]\r\nname1=val1\r\n; comment\r\n\r\nname2 =\r\n  name3  \r\n"
