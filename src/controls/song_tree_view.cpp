@@ -1,5 +1,6 @@
 #include "song_tree_view.h"
 
+#include "ansi_text.h"
 #include "song_tree.h"
 
 #include <QFocusEvent>
@@ -32,11 +33,6 @@ namespace {
     int textX(int level)
     {
         return pictureX(level) + kPicture + kTextGap;
-    }
-
-    QString displayText(const std::string& cp1251)
-    {
-        return QString::fromLatin1(cp1251.data(), static_cast<qsizetype>(cp1251.size()));
     }
 
     int parentOf(const SongTree& tree, int n)
@@ -373,7 +369,7 @@ void SongTreeView::paintRow(QPainter& p, int row, int y) const
     if (!picture.isNull())
         p.drawPixmap(pictureX(level), y + (rowHeight_ - kPicture) / 2, kPicture, kPicture, picture);
 
-    const QString text = displayText(tree_->text(item));
+    const QString text = toUnicode(tree_->text(item));
     const int x = textX(level);
     const int width = p.fontMetrics().horizontalAdvance(text) + kTextGap;
     const QRect textRect(x - kTextGap / 2, y, width, rowHeight_);
