@@ -1,0 +1,208 @@
+#include "song_tree_impl.h"
+
+#include <algorithm>
+
+namespace vereskon {
+
+// --- sums over slots -------------------------------------------------------------------------
+//
+// A binary indexed tree: tree_[i] holds the sum of the slots (i - lowbit(i), i], 1-based.
+
+void SlotSums::reset(int capacity, const std::vector<int>& values)
+{
+    capacity_ = capacity;
+    tree_.assign(static_cast<size_t>(capacity) + 1, 0);
+    total_ = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        tree_[i + 1] = values[i];
+        total_ += values[i];
+    }
+    for (int i = 1; i <= capacity; ++i) {
+        const int up = i + (i & -i);
+        if (up <= capacity)
+            tree_[static_cast<size_t>(up)] += tree_[static_cast<size_t>(i)];
+    }
+}
+
+void SlotSums::add(int slot, int delta)
+{
+    total_ += delta;
+    for (int i = slot + 1; i <= capacity_; i += i & -i)
+        tree_[static_cast<size_t>(i)] += delta;
+}
+
+int SlotSums::before(int slot) const
+{
+    int sum = 0;
+    for (int i = slot; i > 0; i -= i & -i)
+        sum += tree_[static_cast<size_t>(i)];
+    return sum;
+}
+
+std::pair<int, int> SlotSums::locate(int target) const
+{
+    // capacity_ is a power of two, so the halving steps walk down the tree from its top.
+    int pos = 0;
+    int left = target;
+    for (int step = capacity_; step > 0; step >>= 1) {
+        const int next = pos + step;
+        if (next <= capacity_ && tree_[static_cast<size_t>(next)] < left) {
+            pos = next;
+            left -= tree_[static_cast<size_t>(next)];
+        }
+    }
+    return { pos, target - left };
+}
+
+// --- the topic sequence ----------------------------------------------------------------------
+
+namespace {
+
+    constexpr int minimumCapacity = 16;
+
+    int capacityFor(int topics)
+    {
+        int capacity = minimumCapacity;
+        while (capacity < 2 * topics)
+            capacity *= 2;
+        return capacity;
+    }
+
+    int itemsOf(const Topic& topic)
+    {
+        return static_cast<int>(topic.items.size());
+    }
+
+    int rowsOf(const Topic& topic)
+    {
+        return visibleCount(topic, 0, itemsOf(topic));
+    }
+
+} // namespace
+
+TopicSequence::TopicSequence()
+{
+    clear();
+}
+
+TopicSequence::~TopicSequence() = default;
+
+void TopicSequence::clear()
+{
+    slots_.clear();
+    itemSize_.clear();
+    rowSize_.clear();
+    byText_.clear();
+    live_ = 0;
+    capacity_ = minimumCapacity;
+    items_.reset(capacity_, {});
+    rows_.reset(capacity_, {});
+}
+
+void TopicSequence::assign(std::vector<std::unique_ptr<Topic>> topics)
+{
+    slots_ = std::move(topics);
+    pack(capacityFor(static_cast<int>(slots_.size())));
+}
+
+// Drops the empty slots, renumbers the rest and rebuilds the sums and the text index.
+void TopicSequence::pack(int capacity)
+{
+    std::erase_if(slots_, [](const std::unique_ptr<Topic>& topic) { return !topic; });
+    live_ = static_cast<int>(slots_.size());
+    itemSize_.resize(slots_.size());
+    rowSize_.resize(slots_.size());
+    byText_.clear();
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        itemSize_[slot] = itemsOf(*slots_[slot]);
+        rowSize_[slot] = rowsOf(*slots_[slot]);
+        index(static_cast<int>(slot));
+    }
+    capacity_ = capacity;
+    items_.reset(capacity, itemSize_);
+    rows_.reset(capacity, rowSize_);
+}
+
+void TopicSequence::index(int slot)
+{
+    byText_[upperText(topicAt(slot)->items[0].text)].slots.push_back(slot);
+}
+
+Topic& TopicSequence::append(TreeItem topicItem)
+{
+    // Slot numbers must stay below the capacity of the sums; packing makes room.
+    if (slotCount() >= capacity_)
+        pack(capacityFor(live_ + 1));
+    auto topic = std::make_unique<Topic>();
+    topic->items.push_back(std::move(topicItem));
+    const int slot = slotCount();
+    slots_.push_back(std::move(topic));
+    itemSize_.push_back(1);
+    rowSize_.push_back(1);
+    items_.add(slot, 1);
+    rows_.add(slot, 1);
+    index(slot);
+    ++live_;
+    return *slots_.back();
+}
+
+void TopicSequence::erase(int slot)
+{
+    const size_t s = static_cast<size_t>(slot);
+    items_.add(slot, -itemSize_[s]);
+    rows_.add(slot, -rowSize_[s]);
+    itemSize_[s] = 0;
+    rowSize_[s] = 0;
+    slots_[s].reset();
+    if (--live_ == 0)
+        clear();
+}
+
+void TopicSequence::refresh(int slot)
+{
+    const size_t s = static_cast<size_t>(slot);
+    const Topic& topic = *slots_[s];
+    const int items = itemsOf(topic);
+    const int rows = rowsOf(topic);
+    items_.add(slot, items - itemSize_[s]);
+    rows_.add(slot, rows - rowSize_[s]);
+    itemSize_[s] = items;
+    rowSize_[s] = rows;
+}
+
+void TopicSequence::refreshAll()
+{
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        itemSize_[slot] = slots_[slot] ? itemsOf(*slots_[slot]) : 0;
+        rowSize_[slot] = slots_[slot] ? rowsOf(*slots_[slot]) : 0;
+    }
+    items_.reset(capacity_, itemSize_);
+    rows_.reset(capacity_, rowSize_);
+}
+
+TopicSequence::Place TopicSequence::byItem(int n) const
+{
+    const auto [slot, before] = items_.locate(n);
+    return { topicAt(slot), slot, before + 1, n - before - 1 };
+}
+
+TopicSequence::Place TopicSequence::byRow(int row) const
+{
+    const auto [slot, before] = rows_.locate(row + 1);
+    Topic* topic = topicAt(slot);
+    return { topic, slot, firstItem(slot), indexAtLocalRow(*topic, row - before) };
+}
+
+int TopicSequence::findTopic(const std::string& key) const
+{
+    const auto found = byText_.find(key);
+    if (found == byText_.end())
+        return -1;
+    Bucket& bucket = found->second;
+    // Entries of deleted topics are dropped here, from the front, rather than at deletion.
+    while (bucket.head < bucket.slots.size() && !topicAt(bucket.slots[bucket.head]))
+        ++bucket.head;
+    return bucket.head < bucket.slots.size() ? bucket.slots[bucket.head] : -1;
+}
+
+} // namespace vereskon

@@ -1,0 +1,179 @@
+#include "song_tree_impl.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vereskon {
+
+// --- one topic -------------------------------------------------------------------------------
+//
+// An open item always has open ancestors (opening needs an open parent, closing closes
+// everything below), so an item is visible exactly when its parent is open.
+
+namespace {
+
+    int topicSize(const Topic& topic)
+    {
+        return static_cast<int>(topic.items.size());
+    }
+
+    // Calls visit(index, visible) for the items of a deep topic up to end, in order.
+    template <typename Visit> void scanDeep(const Topic& topic, int end, Visit visit)
+    {
+        std::array<bool, maxItemLevel + 1> openAtLevel {};
+        for (int i = 0; i < end; ++i) {
+            const TreeItem& item = topic.items[static_cast<size_t>(i)];
+            const bool visible
+                = item.level == 1 || openAtLevel[static_cast<size_t>(item.level - 1)];
+            openAtLevel[static_cast<size_t>(item.level)] = item.open;
+            if (!visit(i, visible))
+                return;
+        }
+    }
+
+} // namespace
+
+int parentIndex(const Topic& topic, int index)
+{
+    if (index == 0)
+        return -1;
+    const int level = topic.items[static_cast<size_t>(index)].level;
+    if (level == 2)
+        return 0;
+    for (int i = index - 1; i > 0; --i) {
+        if (topic.items[static_cast<size_t>(i)].level < level)
+            return i;
+    }
+    return 0;
+}
+
+int subtreeEnd(const Topic& topic, int index)
+{
+    if (index == 0)
+        return topicSize(topic);
+    if (!topic.deep)
+        return index + 1;
+    const int level = topic.items[static_cast<size_t>(index)].level;
+    int end = index + 1;
+    while (end < topicSize(topic) && topic.items[static_cast<size_t>(end)].level > level)
+        ++end;
+    return end;
+}
+
+bool isVisibleIn(const Topic& topic, int index)
+{
+    return index == 0 || topic.items[static_cast<size_t>(parentIndex(topic, index))].open;
+}
+
+int visibleCount(const Topic& topic, int begin, int end)
+{
+    if (!topic.deep) {
+        const int songs = topic.items[0].open ? std::max(end - std::max(begin, 1), 0) : 0;
+        return (begin == 0 && end > 0 ? 1 : 0) + songs;
+    }
+    int visibleItems = 0;
+    scanDeep(topic, end, [&](int i, bool visible) {
+        if (visible && i >= begin)
+            ++visibleItems;
+        return true;
+    });
+    return visibleItems;
+}
+
+int localRowOf(const Topic& topic, int index)
+{
+    if (!isVisibleIn(topic, index))
+        return -1;
+    return visibleCount(topic, 0, index);
+}
+
+int indexAtLocalRow(const Topic& topic, int row)
+{
+    if (!topic.deep)
+        return row;
+    int found = 0;
+    int seen = 0;
+    scanDeep(topic, topicSize(topic), [&](int i, bool visible) {
+        if (visible && seen++ == row) {
+            found = i;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int visibleAncestorIndex(const Topic& topic, int index)
+{
+    while (!isVisibleIn(topic, index))
+        index = parentIndex(topic, index);
+    return index;
+}
+
+bool hasChildrenAt(const Topic& topic, int index)
+{
+    const size_t next = static_cast<size_t>(index) + 1;
+    return next < topic.items.size()
+        && topic.items[next].level > topic.items[static_cast<size_t>(index)].level;
+}
+
+// --- letter case -----------------------------------------------------------------------------
+
+namespace {
+
+    // FIXME: the shared ANSI text module brings the same table built on the platform codec;
+    // upperText forwards there once it is part of the library.
+    std::array<unsigned char, 256> makeUpperTable()
+    {
+        std::array<unsigned char, 256> table {};
+        for (int b = 0; b < 256; ++b)
+            table[static_cast<size_t>(b)] = static_cast<unsigned char>(b);
+        for (int b = 'a'; b <= 'z'; ++b)
+            table[static_cast<size_t>(b)] = static_cast<unsigned char>(b - 'a' + 'A');
+        for (int b = 0xE0; b <= 0xFF; ++b)
+            table[static_cast<size_t>(b)] = static_cast<unsigned char>(b - 0x20);
+        // The other letters of the code page: Serbian, Macedonian, Ukrainian, Belarusian, ё.
+        constexpr std::pair<unsigned char, unsigned char> pairs[]
+            = { { 0x90, 0x80 }, { 0x83, 0x81 }, { 0x9A, 0x8A }, { 0x9C, 0x8C }, { 0x9D, 0x8D },
+                  { 0x9E, 0x8E }, { 0x9F, 0x8F }, { 0xA2, 0xA1 }, { 0xBC, 0xA3 }, { 0xB4, 0xA5 },
+                  { 0xB8, 0xA8 }, { 0xBA, 0xAA }, { 0xBF, 0xAF }, { 0xB3, 0xB2 }, { 0xBE, 0xBD } };
+        for (const auto& [lower, upper] : pairs)
+            table[lower] = upper;
+        return table;
+    }
+
+    const std::array<unsigned char, 256> upperTable = makeUpperTable();
+
+} // namespace
+
+unsigned char upperByte(unsigned char byte)
+{
+    return upperTable[byte];
+}
+
+std::string upperText(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(upperByte(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// --- building --------------------------------------------------------------------------------
+
+void TreeBuilder::append(std::string text, AttachedName name, int level)
+{
+    if (level > maxItemLevel)
+        throw OutlineError("Maximum outline depth exceeded");
+    TreeItem item { std::move(text), std::move(name), level, false };
+    if (level == 1) {
+        topics_.push_back(std::make_unique<Topic>());
+        topics_.back()->items.reserve(16);
+    } else if (level > 2) {
+        topics_.back()->deep = true;
+    }
+    topics_.back()->items.push_back(std::move(item));
+    lastLevel_ = level;
+}
+
+} // namespace vereskon
