@@ -2,8 +2,10 @@
 #include "song_tree.h"
 #include "song_tree_view.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace vereskon {
@@ -34,6 +36,7 @@ namespace {
             tree.addTopLevel("C", makeName("c.bmp"));
             tree.setClickReaction([this] { clicks.push_back(tree.selectedItem()); });
             view.resize(200, 120);
+            view.show();
             view.setTree(&tree);
             view.setErrorHandler([this](const std::exception& e) { errors.push_back(e.what()); });
         }
@@ -96,8 +99,9 @@ namespace {
 
     TEST_F(SongTreeViewTest, navigationKeysMoveTheCurrentRow)
     {
-        tree.open(1); // rows: A a1 a2 B C
-        view.resize(200, 3 * kRow); // three whole rows, so a page moves two
+        tree.open(1); // rows: A a1 a2 B C, items 1 2 3 4 6
+        // Three whole rows in sight, so a page moves two.
+        view.resize(view.size() - view.viewport()->size() + QSize(200, 3 * kRow));
         const struct {
             int key;
             int row;
@@ -119,7 +123,7 @@ namespace {
             EXPECT_GE(tree.currentRow(), view.topRow()) << "key " << s.key;
             EXPECT_LT(tree.currentRow(), view.topRow() + view.visibleRowCount());
         }
-        EXPECT_EQ(clicks, (std::vector<int> { 2, 3, 2, 5, 1, 3, 5, 3 }))
+        EXPECT_EQ(clicks, (std::vector<int> { 2, 3, 2, 6, 1, 3, 6, 3 }))
             << "the reaction runs only when the row changes";
     }
 
@@ -134,6 +138,15 @@ namespace {
         EXPECT_TRUE(tree.isOpen(1));
         sendKey(&view, Qt::Key_Left);
         EXPECT_FALSE(tree.isOpen(1));
+    }
+
+    TEST_F(SongTreeViewTest, hintOverTheRowsIsTheViewsToolTip)
+    {
+        view.setToolTip(QStringLiteral("Topic B"));
+        QHelpEvent help(QEvent::ToolTip, onRow(0), viewport()->mapToGlobal(onRow(0)));
+        QApplication::sendEvent(viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Topic B"));
+        QToolTip::hideText();
     }
 
     TEST(SongTreeView, virtualKeyCodes)
@@ -160,6 +173,7 @@ namespace {
         tree.clear();
         EXPECT_EQ(view.topRow(), 0);
         EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+        clicks.clear();
         press(viewport(), onRow(0));
         EXPECT_TRUE(clicks.empty()) << "an empty tree has no rows to click";
     }
