@@ -9,12 +9,9 @@ namespace vereskon {
 
 namespace {
 
-// "D:\audio\" on the disc is the disc's own root here.
-QString withoutDriveLetter(QString path)
+bool hasDriveLetter(const QString& path)
 {
-    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())
-        path.remove(0, 2);
-    return path;
+    return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
 }
 
 QString matchComponent(const QDir& dir, const QString& name)
@@ -45,12 +42,13 @@ QString matchCase(const QString& root, const QStringList& components)
 
 std::string resolveDiscPath(const std::string& programDir, const std::string& cataloguePath)
 {
-    QString path = withoutDriveLetter(toUnicode(cataloguePath));
+    QString path = toUnicode(cataloguePath);
     path.replace(u'\\', u'/');
-
-    QString root = QStringLiteral("/");
-    if (!path.startsWith(u'/'))
-        root = QString::fromStdString(programDir);
+    // "D:\audio\" names a folder of the disc, whose root is the program's folder here.
+    const bool onTheDisc = hasDriveLetter(path) || !path.startsWith(u'/');
+    if (hasDriveLetter(path))
+        path.remove(0, 2);
+    const QString root = onTheDisc ? QString::fromStdString(programDir) : QStringLiteral("/");
     const QString written = QDir::cleanPath(root + u'/' + path);
     if (QFileInfo::exists(written))
         return written.toStdString();

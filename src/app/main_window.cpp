@@ -4,6 +4,7 @@
 #include "classic_colours.h"
 #include "error_report.h"
 #include "glyphs.h"
+#include "ini_file.h"
 #include "media_device.h"
 #include "panel.h"
 #include "song_tree_view.h"
@@ -189,6 +190,7 @@ void TForm1::createPlayerArea()
     layout->add(Panel3, Align::Bottom);
     auto* controlsLayout = new AlignLayout(Panel3);
     createPlayerControls(Panel3, *controlsLayout);
+    Panel3->installEventFilter(this);
 }
 
 void TForm1::createPictureArea(Panel* parent, AlignLayout& layout)

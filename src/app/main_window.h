@@ -142,6 +142,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createToolbar();
@@ -152,6 +153,7 @@ private:
     void createMenus();
     void createTimers();
     void bindHandlers();
+    void fitSlider();
     // Each subsystem makes the object that owns its behaviour (in its own handlers file).
     void createPlayback();
     void createBrowse();

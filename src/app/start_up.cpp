@@ -5,11 +5,12 @@
 #include "catalogue_keys.h"
 #include "catalogue_loader.h"
 #include "codec_installer.h"
+#include "error_report.h"
 #include "ini_file.h"
 #include "selection_store.h"
 #include "store_keys.h"
-#include "track_bar.h"
 #include "panel.h"
+#include "track_bar.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -75,12 +76,26 @@ void TForm1::FormResize()
         resize(std::max(outer.width(), kMinOuterWidth) - frame.width(),
             std::max(outer.height(), kMinOuterHeight) - frame.height());
     }
-    rxSlider1->resize(Panel3->width() - rxSlider1->x(), rxSlider1->height());
+    fitSlider();
 }
 
 void TForm1::Splitter1Moved()
 {
+    fitSlider();
+}
+
+void TForm1::fitSlider()
+{
     rxSlider1->resize(Panel3->width() - rxSlider1->x(), rxSlider1->height());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The player controls also change width when the layout settles after the window's own
+    // resize (on the first show above all); the slider follows them every time.
+    if (watched == Panel3 && event->type() == QEvent::Resize)
+        fitSlider();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::Exit1Click()
@@ -102,8 +117,6 @@ void TForm1::SpeedButton3Click()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // The layouts of the client area run before the slider is fitted to its panel.
-    client->layout()->activate();
     guarded([this] { FormResize(); });
 }
 

@@ -6,10 +6,12 @@
 #include "profile_file.h"
 #include "program.h"
 #include "song_tree_view.h"
+#include "splitter.h"
 #include "track_bar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -186,10 +188,12 @@ TEST_F(StartUpTest, unwritableStore_reportsAndEndsStartUpAtTheDriverWrite)
 TEST_F(StartUpTest, resize_keepsTheMinimumOuterSize)
 {
     auto form = start();
+    form->show();
     const std::pair<QSize, QSize> cases[] = { { { 500, 300 }, { 640, 480 } },
         { { 800, 470 }, { 800, 480 } }, { { 900, 700 }, { 900, 700 } } };
+    const QSize frame = form->frameGeometry().size() - form->size();
     for (const auto& [asked, expected] : cases) {
-        form->resize(asked);
+        form->resize(asked - frame); // outer sizes, as the user drags them
         EXPECT_EQ(form->frameGeometry().size(), expected);
     }
 }
