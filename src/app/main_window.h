@@ -153,7 +153,7 @@ private:
     void createMenus();
     void createTimers();
     void bindHandlers();
-    void fitSlider();
+    void fitPlayerControls();
     // Each subsystem makes the object that owns its behaviour (in its own handlers file).
     void createPlayback();
     void createBrowse();

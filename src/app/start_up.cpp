@@ -76,25 +76,28 @@ void TForm1::FormResize()
         resize(std::max(outer.width(), kMinOuterWidth) - frame.width(),
             std::max(outer.height(), kMinOuterHeight) - frame.height());
     }
-    fitSlider();
+    fitPlayerControls();
 }
 
 void TForm1::Splitter1Moved()
 {
-    fitSlider();
+    fitPlayerControls();
 }
 
-void TForm1::fitSlider()
+void TForm1::fitPlayerControls()
 {
     rxSlider1->resize(Panel3->width() - rxSlider1->x(), rxSlider1->height());
+    // The title label grows with its text, as far as its strip reaches.
+    Label2->resize(std::max(42, Panel8->width() - Label2->x() - 2), Label2->height());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // The player controls also change width when the layout settles after the window's own
-    // resize (on the first show above all); the slider follows them every time.
+    // resize (on the first show above all); the slider and the title
+    // follow them every time.
     if (watched == Panel3 && event->type() == QEvent::Resize)
-        fitSlider();
+        fitPlayerControls();
     return QMainWindow::eventFilter(watched, event);
 }
 
