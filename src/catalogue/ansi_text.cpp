@@ -67,13 +67,13 @@ namespace {
         return table;
     }
 
-    const std::array<unsigned char, 256>& upperTable()
-    {
-        static const std::array<unsigned char, 256> table = buildUpperTable();
-        return table;
-    }
-
 } // namespace
+
+const std::array<unsigned char, 256>& ansiUpperTable()
+{
+    static const std::array<unsigned char, 256> table = buildUpperTable();
+    return table;
+}
 
 QString toUnicode(std::string_view cp1251)
 {
@@ -90,12 +90,12 @@ std::string fromUnicode(const QString& text)
 
 unsigned char ansiUpperByte(unsigned char byte)
 {
-    return upperTable()[byte];
+    return ansiUpperTable()[byte];
 }
 
 std::string ansiUpper(std::string_view text)
 {
-    const auto& table = upperTable();
+    const auto& table = ansiUpperTable();
     std::string out(text);
     for (char& c : out)
         c = static_cast<char>(table[static_cast<unsigned char>(c)]);
@@ -106,7 +106,7 @@ bool ansiSameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    const auto& table = upperTable();
+    const auto& table = ansiUpperTable();
     for (size_t i = 0; i < a.size(); ++i) {
         if (table[static_cast<unsigned char>(a[i])] != table[static_cast<unsigned char>(b[i])])
             return false;

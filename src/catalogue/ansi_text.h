@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ std::string fromUnicode(const QString& text);
 // pairs of the code page. Bytes without an upper case stay; the length is kept.
 std::string ansiUpper(std::string_view text);
 unsigned char ansiUpperByte(unsigned char byte);
+// The upper case of each byte, for loops that fold many bytes.
+const std::array<unsigned char, 256>& ansiUpperTable();
 
 // Equal without regard to letter case, as ansiUpper folds it.
 bool ansiSameText(std::string_view a, std::string_view b);

@@ -66,25 +66,85 @@ namespace {
         return KeyValue { trim(line.substr(0, eq)), trim(line.substr(eq + 1)) };
     }
 
-    struct FoldHash {
-        size_t operator()(std::string_view s) const noexcept
-        {
-            size_t h = 14695981039346656037ull;
-            for (char c : s)
-                h = (h ^ ansiUpperByte(static_cast<unsigned char>(c))) * 1099511628211ull;
-            return h;
-        }
-    };
+    uint32_t foldHash(std::string_view name)
+    {
+        const auto& upper = ansiUpperTable();
+        uint32_t h = 2166136261u;
+        for (const char c : name)
+            h = (h ^ upper[static_cast<unsigned char>(c)]) * 16777619u;
+        return h;
+    }
 
-    struct FoldEqual {
-        bool operator()(std::string_view a, std::string_view b) const noexcept
+    // Names matched without regard to letter case, each with a payload; the first of equal
+    // names wins. A flat table with open addressing: the look-ups of a large catalogue touch
+    // few cache lines and allocate nothing.
+    template <typename T> class FoldTable {
+    public:
+        explicit FoldTable(size_t capacity = 0)
         {
-            return ansiSameText(a, b);
+            size_t size = 8;
+            while (size < 2 * capacity)
+                size *= 2;
+            slots_.assign(size, 0);
+            entries_.reserve(capacity);
         }
-    };
 
-    template <typename T>
-    using FoldMap = std::unordered_map<std::string_view, T, FoldHash, FoldEqual>;
+        void add(std::string_view name, T payload)
+        {
+            const uint32_t hash = foldHash(name);
+            size_t slot = probe(name, hash);
+            if (slots_[slot] != 0)
+                return;
+            if (2 * (entries_.size() + 1) > slots_.size()) {
+                grow();
+                slot = probe(name, hash);
+            }
+            entries_.push_back({ hash, name, std::move(payload) });
+            slots_[slot] = static_cast<uint32_t>(entries_.size());
+        }
+
+        const T* find(std::string_view name) const
+        {
+            const uint32_t index = slots_[probe(name, foldHash(name))];
+            return index == 0 ? nullptr : &entries_[index - 1].payload;
+        }
+
+    private:
+        struct Entry {
+            uint32_t hash;
+            std::string_view name;
+            T payload;
+        };
+
+        // The slot that holds the name, or the empty slot where it would go.
+        size_t probe(std::string_view name, uint32_t hash) const
+        {
+            const size_t mask = slots_.size() - 1;
+            for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+                const uint32_t index = slots_[slot];
+                if (index == 0)
+                    return slot;
+                const Entry& e = entries_[index - 1];
+                if (e.hash == hash && ansiSameText(e.name, name))
+                    return slot;
+            }
+        }
+
+        void grow()
+        {
+            slots_.assign(slots_.size() * 2, 0);
+            const size_t mask = slots_.size() - 1;
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                size_t slot = entries_[i].hash & mask;
+                while (slots_[slot] != 0)
+                    slot = (slot + 1) & mask;
+                slots_[slot] = static_cast<uint32_t>(i + 1);
+            }
+        }
+
+        std::vector<Entry> entries_;
+        std::vector<uint32_t> slots_;
+    };
 
     QString& folderSetting()
     {
@@ -131,8 +191,11 @@ struct ProfileFile::Index {
     };
     std::vector<Line> lines;
     std::vector<Section> sections;
-    FoldMap<size_t> sectionByName;
-    mutable std::vector<std::unique_ptr<FoldMap<std::string_view>>> keys;
+    FoldTable<size_t> sectionByName;
+    mutable std::vector<std::unique_ptr<FoldTable<std::string_view>>> keys;
+    // Readers ask for many keys of one section in a row.
+    mutable const Section* lastSection = nullptr;
+    mutable std::string_view lastSectionName;
 
     std::string_view text(const std::string& bytes, size_t line) const
     {
@@ -141,9 +204,16 @@ struct ProfileFile::Index {
     }
     const Section* find(std::string_view name) const
     {
-        const auto it = sectionByName.find(name);
-        return it == sectionByName.end() ? nullptr : &sections[it->second];
+        if (lastSection && ansiSameText(name, lastSectionName))
+            return lastSection;
+        const size_t* found = sectionByName.find(name);
+        if (!found)
+            return nullptr;
+        lastSection = &sections[*found];
+        lastSectionName = *headerName(text(*source, lastSection->header));
+        return lastSection;
     }
+    const std::string* source = nullptr; // the bytes the offsets refer to
     size_t offsetOfLine(size_t line, size_t total) const
     {
         return line < lines.size() ? lines[line].begin : total;
@@ -171,6 +241,7 @@ ProfileFile& ProfileFile::operator=(ProfileFile&& other)
     index_ = std::move(other.index_);
     if (!index_ || bytes_.data() != before)
         reparse();
+    index_->source = &bytes_;
     other.bytes_.clear();
     other.reparse();
     return *this;
@@ -188,6 +259,7 @@ ProfileFile ProfileFile::load(const QString& path)
 void ProfileFile::reparse()
 {
     auto index = std::make_unique<Index>();
+    index->source = &bytes_;
     const size_t total = bytes_.size();
     for (size_t pos = 0; pos < total;) {
         size_t end = pos;
@@ -205,7 +277,7 @@ void ProfileFile::reparse()
             continue;
         if (!index->sections.empty())
             index->sections.back().endLine = i;
-        index->sectionByName.emplace(*name, index->sections.size());
+        index->sectionByName.add(*name, index->sections.size());
         index->sections.push_back({ i, index->lines.size() });
     }
     index->keys.resize(index->sections.size());
@@ -231,16 +303,16 @@ std::optional<std::string_view> ProfileFile::value(
         return std::nullopt;
     auto& keys = ix.keys[static_cast<size_t>(sec - ix.sections.data())];
     if (!keys) {
-        keys = std::make_unique<FoldMap<std::string_view>>();
+        keys = std::make_unique<FoldTable<std::string_view>>(sec->endLine - sec->header);
         for (size_t i = sec->header + 1; i < sec->endLine; ++i) {
             if (const auto kv = keyValue(ix.text(bytes_, i)); kv && !kv->key.empty())
-                keys->emplace(kv->key, kv->value);
+                keys->add(kv->key, kv->value);
         }
     }
-    const auto it = keys->find(key);
-    if (it == keys->end())
+    const std::string_view* found = keys->find(key);
+    if (!found)
         return std::nullopt;
-    return stripQuotes(it->second);
+    return stripQuotes(*found);
 }
 
 std::vector<std::string_view> ProfileFile::sectionLines(std::string_view section) const

@@ -1,0 +1,130 @@
+#include "ansi_text.h"
+#include "catalogue_loader.h"
+#include "ini_file.h"
+#include "profile_folder_fixture.h"
+#include "song_tree.h"
+#include "tree_text.h"
+
+#include <gtest/gtest.h>
+
+namespace vereskon {
+namespace {
+
+    using testing::linesWithNames;
+    using Lines = std::vector<std::string>;
+
+    // CP1251 bytes of UTF-8 text, for readable Cyrillic in the expectations.
+    std::string ansi(const char* utf8)
+    {
+        return fromUnicode(QString::fromUtf8(utf8));
+    }
+
+    class LoadAllTest : public testing::ProfileFolderTest {
+    protected:
+        // Writes the catalogue from UTF-8 text, in CP1251 with CR LF line ends, and loads it.
+        void load(const char* utf8Text)
+        {
+            std::string bytes;
+            for (const char c : ansi(utf8Text)) {
+                if (c == '\n')
+                    bytes += '\r';
+                bytes += c;
+            }
+            const QString path = pathOf("disc/tracker.ini");
+            writeBytes(path, bytes);
+            const TIniFile catalogue(path.toStdString());
+            loadAll(tree, catalogue);
+        }
+
+        SongTree tree;
+    };
+
+    TEST_F(LoadAllTest, topicsFollowedByTheirSongsInCatalogueOrder)
+    {
+        load(R"([Main]
+QuantityTopics=3
+Topic1=Утро
+Topic2=Пустая тема
+Topic3=Вечер
+[Topic1]
+Pic0=t1.bmp
+QuantitySounds=2
+Sound1=Заря
+SndFile1=zarya.wav
+Sound2=Туман
+SndFile2=tuman.wav
+[Topic2]
+Pic0=t2.bmp
+QuantitySounds=0
+[Topic3]
+SndFile1=koster.wav
+Sound1=Костёр
+QuantitySounds=1
+Pic0=t3.bmp
+)");
+        EXPECT_EQ(linesWithNames(tree),
+            (Lines { ansi("Утро|t1.bmp"), ansi("\tЗаря|zarya.wav"), ansi("\tТуман|tuman.wav"),
+                ansi("Пустая тема|t2.bmp"), ansi("Вечер|t3.bmp"), ansi("\tКостёр|koster.wav") }));
+        for (const int topic : { 1, 4, 5 })
+            EXPECT_FALSE(tree.isOpen(topic)) << topic;
+        EXPECT_FALSE(tree.hasSongs(4));
+        EXPECT_EQ(tree.selectedItem(), 1);
+    }
+
+    TEST_F(LoadAllTest, missingKeysGiveErrorItems)
+    {
+        load(R"([Main]
+QuantityTopics=2
+Topic2=Вторая
+[Topic1]
+QuantitySounds=3
+Sound1=Первая
+SndFile3=three.wav
+)");
+        EXPECT_EQ(linesWithNames(tree),
+            (Lines { "ERROR|ERROR", ansi("\tПервая|ERROR"), "\tERROR|ERROR", "\tERROR|three.wav",
+                ansi("Вторая|ERROR") }));
+    }
+
+    TEST_F(LoadAllTest, topicCountDecidesHowManyTopicsLoad)
+    {
+        const struct {
+            const char* name;
+            const char* main;
+            Lines expected;
+        } cases[] = {
+            { "missing", "[Main]\n", {} },
+            { "zero", "[Main]\nQuantityTopics=0\n", {} },
+            { "negative", "[Main]\nQuantityTopics=-2\n", {} },
+            { "not a number", "[Main]\nQuantityTopics=two\n", {} },
+            { "one topic is a catalogue too", "[Main]\nQuantityTopics=1\n",
+                { ansi("Одна|one.bmp"), "\ts|s.wav" } },
+            { "hexadecimal", "[Main]\nQuantityTopics=0x1\n",
+                { ansi("Одна|one.bmp"), "\ts|s.wav" } },
+        };
+        for (const auto& c : cases) {
+            load((std::string(c.main)
+                + "Topic1=Одна\n[Topic1]\nPic0=one.bmp\nQuantitySounds=1\nSound1=s\nSndFile1=s."
+                  "wav\n")
+                     .c_str());
+            EXPECT_EQ(linesWithNames(tree), c.expected) << c.name;
+        }
+    }
+
+    TEST_F(LoadAllTest, replacesWhatTheTreeHeld)
+    {
+        tree.addTopLevel("old", makeName("old.bmp"));
+        load("[Main]\nQuantityTopics=1\n");
+        EXPECT_EQ(linesWithNames(tree), (Lines { "ERROR|ERROR" }));
+    }
+
+    TEST_F(LoadAllTest, missingCatalogueGivesAnEmptyTree)
+    {
+        tree.addTopLevel("old", makeName("old.bmp"));
+        const TIniFile catalogue(pathOf("nowhere/tracker.ini").toStdString());
+        loadAll(tree, catalogue);
+        EXPECT_EQ(tree.count(), 0);
+    }
+
+} // namespace
+} // namespace vereskon
