@@ -88,8 +88,8 @@ public:
     int rowCount() const { return rows_.total(); }
     int slotCount() const { return static_cast<int>(slots_.size()); }
     Topic* topicAt(int slot) const { return slots_[static_cast<size_t>(slot)].get(); }
-    int firstItem(int slot) const { return items_.before(slot) + 1; }
-    int firstRow(int slot) const { return rows_.before(slot); }
+    int firstItem(int slot) const { return before(items_, itemSize_, slot) + 1; }
+    int firstRow(int slot) const { return before(rows_, rowSize_, slot); }
     Place byItem(int n) const; // 1 <= n <= itemCount()
     Place byRow(int row) const; // 0 <= row < rowCount(); index is the local row's item
     // The slot of the first topic whose upper-cased text is key; -1 when there is none.
@@ -103,6 +103,11 @@ private:
 
     void pack(int capacity);
     void index(int slot);
+    // The sums with a short way for the first and the last topic, where the chooser and
+    // the loaders do most of their work.
+    int before(const SlotSums& sums, const std::vector<int>& sizes, int slot) const;
+    std::pair<int, int> locate(
+        const SlotSums& sums, const std::vector<int>& sizes, int target) const;
 
     std::vector<std::unique_ptr<Topic>> slots_;
     std::vector<int> itemSize_;
@@ -111,6 +116,8 @@ private:
     SlotSums rows_;
     int live_ = 0;
     int capacity_ = 0;
+    int firstLive_ = 0;
+    int lastLive_ = -1;
     mutable std::unordered_map<std::string, Bucket> byText_;
 };
 

@@ -94,6 +94,8 @@ void TopicSequence::clear()
     rowSize_.clear();
     byText_.clear();
     live_ = 0;
+    firstLive_ = 0;
+    lastLive_ = -1;
     capacity_ = minimumCapacity;
     items_.reset(capacity_, {});
     rows_.reset(capacity_, {});
@@ -110,6 +112,8 @@ void TopicSequence::pack(int capacity)
 {
     std::erase_if(slots_, [](const std::unique_ptr<Topic>& topic) { return !topic; });
     live_ = static_cast<int>(slots_.size());
+    firstLive_ = 0;
+    lastLive_ = live_ - 1;
     itemSize_.resize(slots_.size());
     rowSize_.resize(slots_.size());
     byText_.clear();
@@ -142,7 +146,9 @@ Topic& TopicSequence::append(TreeItem topicItem)
     items_.add(slot, 1);
     rows_.add(slot, 1);
     index(slot);
-    ++live_;
+    if (live_++ == 0)
+        firstLive_ = slot;
+    lastLive_ = slot;
     return *slots_.back();
 }
 
@@ -154,8 +160,14 @@ void TopicSequence::erase(int slot)
     itemSize_[s] = 0;
     rowSize_[s] = 0;
     slots_[s].reset();
-    if (--live_ == 0)
+    if (--live_ == 0) {
         clear();
+        return;
+    }
+    while (!slots_[static_cast<size_t>(firstLive_)])
+        ++firstLive_;
+    while (!slots_[static_cast<size_t>(lastLive_)])
+        --lastLive_;
 }
 
 void TopicSequence::refresh(int slot)
@@ -182,15 +194,37 @@ void TopicSequence::refreshAll()
 
 TopicSequence::Place TopicSequence::byItem(int n) const
 {
-    const auto [slot, before] = items_.locate(n);
+    const auto [slot, before] = locate(items_, itemSize_, n);
     return { topicAt(slot), slot, before + 1, n - before - 1 };
 }
 
 TopicSequence::Place TopicSequence::byRow(int row) const
 {
-    const auto [slot, before] = rows_.locate(row + 1);
+    const auto [slot, before] = locate(rows_, rowSize_, row + 1);
     Topic* topic = topicAt(slot);
     return { topic, slot, firstItem(slot), indexAtLocalRow(*topic, row - before) };
+}
+
+int TopicSequence::before(const SlotSums& sums, const std::vector<int>& sizes, int slot) const
+{
+    if (slot == firstLive_)
+        return 0;
+    if (slot == lastLive_)
+        return sums.total() - sizes[static_cast<size_t>(slot)];
+    return sums.before(slot);
+}
+
+std::pair<int, int> TopicSequence::locate(
+    const SlotSums& sums, const std::vector<int>& sizes, int target) const
+{
+    if (live_ > 0) {
+        if (target <= sizes[static_cast<size_t>(firstLive_)])
+            return { firstLive_, 0 };
+        const int beforeLast = sums.total() - sizes[static_cast<size_t>(lastLive_)];
+        if (target > beforeLast)
+            return { lastLive_, beforeLast };
+    }
+    return sums.locate(target);
 }
 
 int TopicSequence::findTopic(const std::string& key) const
