@@ -1,0 +1,219 @@
+#include "disc_fixture.h"
+#include "error_report.h"
+#include "fake_media_device.h"
+#include "main_window.h"
+#include "play_sequencer.h"
+#include "program.h"
+#include "song_tree_view.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace vereskon {
+namespace {
+
+    using testing::DiscFixture;
+    using testing::kSmallCatalogue;
+
+    // The small catalogue's items: 1 "Утро", 2 "Заря", 3 "Туман", 4 "Пустая тема", 5 "Вечер",
+    // 6 "Костёр".
+    class PlaybackWindowTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            setUpApplication();
+            ErrorReport::setPresenter([this](const QString& text) { reports.push_back(text); });
+        }
+        void TearDown() override
+        {
+            form.reset();
+            ErrorReport::setPresenter({});
+        }
+
+        void start(const QString& catalogue = QString::fromUtf8(kSmallCatalogue))
+        {
+            disc.writeCatalogue(catalogue);
+            auto owned = std::make_unique<FakeMediaDevice>();
+            device = owned.get();
+            form = std::make_unique<TForm1>(disc.discFolder(), std::move(owned));
+            // The tests tick by hand; the timer stays enabled, as the sequencer relies on.
+            form->Timer1->setInterval(std::chrono::hours(1));
+            QApplication::processEvents();
+        }
+
+        std::string soundPath(const char* name) const
+        {
+            return disc.discFolder() + "/audio/" + name;
+        }
+
+        // A tick as the timer delivers it: through the window's error guard.
+        void tick()
+        {
+            guarded([this] { form->Timer1Timer(); });
+        }
+
+        QString caption() const { return form->windowTitle(); }
+        static QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+        DiscFixture disc;
+        std::unique_ptr<TForm1> form;
+        FakeMediaDevice* device = nullptr;
+        std::vector<QString> reports;
+    };
+
+    TEST_F(PlaybackWindowTest, firstTick_startsItemTwo_andTitlesTheWindowAndTheApplication)
+    {
+        start();
+        device->addFile(soundPath("zarya.wav"), 185400);
+        tick();
+
+        EXPECT_EQ(device->openPath(), soundPath("zarya.wav"));
+        EXPECT_EQ(form->sequencer().CurrentItem, 2);
+        EXPECT_EQ(form->Label2->text(), u("Заря"));
+        EXPECT_EQ(form->Label1->text(), u("3:05"));
+        EXPECT_EQ(form->songs().selectedItem(), 2);
+        EXPECT_EQ(caption(), u("ВЕРЕСКОН <Выпуск 1> (Заря)"));
+        EXPECT_EQ(QApplication::applicationDisplayName(), caption());
+        QApplication::processEvents();
+        EXPECT_TRUE(reports.empty());
+    }
+
+    TEST_F(PlaybackWindowTest, aLongTitle_cutsTheCaptionAndTheDisplayNameAlike)
+    {
+        const QString longTitle(300, QChar(u'Я'));
+        start(QStringLiteral("[Main]\nAudioDir=audio\\\nQuantityTopics=1\nTopic1=Тема\n[Topic1]\n"
+                             "Pic0=t.bmp\nQuantitySounds=1\nSound1=%1\nSndFile1=s.wav\n")
+                  .arg(longTitle));
+        device->addFile(soundPath("s.wav"), 1000);
+        tick();
+
+        EXPECT_EQ(form->Label2->text(), longTitle);
+        EXPECT_EQ(caption(), (u("ВЕРЕСКОН <Выпуск 1> (") + longTitle).left(255));
+        EXPECT_EQ(QApplication::applicationDisplayName(), caption());
+    }
+
+    TEST_F(PlaybackWindowTest, enterAndDoubleClickOnASong_startItAtTheNextTick)
+    {
+        start();
+        for (const char* name : { "zarya.wav", "tuman.wav", "koster.wav" })
+            device->addFile(soundPath(name), 185400);
+        form->show();
+        tick();
+
+        form->songs().select(3);
+        form->Outline1KeyDown(13, Qt::ShiftModifier);
+        tick();
+        EXPECT_EQ(device->openPath(), soundPath("tuman.wav"));
+        EXPECT_EQ(caption(), u("ВЕРЕСКОН <Выпуск 1> (Туман)"));
+
+        // A real double-click on the song's row, through the tree view's signal.
+        form->songs().open(5);
+        const int row = form->songs().rowOfItem(6) - form->Outline1->topRow();
+        const QPoint at(40, row * form->Outline1->rowHeight() + form->Outline1->rowHeight() / 2);
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonDblClick }) {
+            QMouseEvent event(type, QPointF(at),
+                QPointF(form->Outline1->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form->Outline1->viewport(), &event);
+        }
+        EXPECT_EQ(form->sequencer().CurrentItem, 5);
+        tick();
+        EXPECT_EQ(device->openPath(), soundPath("koster.wav"));
+        EXPECT_EQ(form->Label2->text(), u("Костёр"));
+        QApplication::processEvents();
+        EXPECT_TRUE(reports.empty());
+    }
+
+    TEST_F(PlaybackWindowTest, anUnopenableSong_isReportedOnce_andTheNextStartsAtTheFollowingTick)
+    {
+        start();
+        device->addBrokenFile(soundPath("zarya.wav"), "Не удалось открыть «zarya.wav»");
+        device->addFile(soundPath("tuman.wav"), 185400);
+
+        tick();
+        EXPECT_TRUE(reports.empty()) << "the report is posted, not shown inside the tick";
+        QApplication::processEvents();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], u("Не удалось открыть «zarya.wav»."));
+        EXPECT_EQ(caption(), u("ВЕРЕСКОН <Выпуск 1>"));
+
+        tick();
+        QApplication::processEvents();
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_EQ(device->openPath(), soundPath("tuman.wav"));
+        EXPECT_EQ(caption(), u("ВЕРЕСКОН <Выпуск 1> (Туман)"));
+    }
+
+    QMessageBox* visibleBox(int* count = nullptr)
+    {
+        QMessageBox* found = nullptr;
+        int n = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                found = box;
+                ++n;
+            }
+        }
+        if (count)
+            *count = n;
+        return found;
+    }
+
+    // With the real error box: the play timer keeps running behind it, and every failure met
+    // meanwhile is folded into the one box on screen.
+    TEST_F(PlaybackWindowTest, aRunOfUnopenableSongs_showsOneBoxAtATime_whilePlaybackGoesOn)
+    {
+        ErrorReport::setPresenter({});
+        start(); // the device has no files: every song fails to open
+        form->Timer1->setInterval(10);
+
+        int mostBoxes = 0;
+        bool closed = false;
+        int boxesAfterClosing = 0;
+        QString boxText;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            int count = 0;
+            QMessageBox* box = visibleBox(&count);
+            mostBoxes = std::max(mostBoxes, count);
+            if (box && closed) {
+                ++boxesAfterClosing;
+                box->accept();
+            }
+        });
+        watcher.start();
+        // The timer stops a little before the box is closed, so that every report already
+        // posted has reached the box.
+        QTimer::singleShot(400, [&] { form->Timer1->stop(); });
+        QTimer::singleShot(450, [&] {
+            if (QMessageBox* box = visibleBox()) {
+                boxText = box->text();
+                closed = true;
+                box->accept();
+            }
+        });
+        QEventLoop loop;
+        QTimer::singleShot(700, &loop, &QEventLoop::quit);
+        loop.exec();
+        watcher.stop();
+
+        EXPECT_EQ(mostBoxes, 1);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(boxesAfterClosing, 0);
+        // The first failure opened the box; the songs after it were tried while it was open.
+        EXPECT_TRUE(
+            boxText.startsWith(u("Файл «") + QString::fromStdString(soundPath("zarya.wav"))))
+            << boxText.toStdString();
+        EXPECT_TRUE(boxText.contains(u("tuman.wav"))) << boxText.toStdString();
+        EXPECT_TRUE(boxText.contains(u("koster.wav"))) << boxText.toStdString();
+    }
+
+} // namespace
+} // namespace vereskon
