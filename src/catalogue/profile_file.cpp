@@ -223,27 +223,24 @@ struct ProfileFile::Index {
 ProfileFile::ProfileFile(std::string bytes)
     : bytes_(std::move(bytes))
 {
-    reparse();
 }
 
 ProfileFile::~ProfileFile() = default;
-// The index refers into the bytes, which a move keeps in place unless the text is short
-// enough to live inside the string object.
+// The index refers into the bytes, which a move may shift when the text is short enough to
+// live inside the string object; the new owner indexes them again when it is first asked.
 ProfileFile::ProfileFile(ProfileFile&& other)
+    : bytes_(std::move(other.bytes_))
 {
-    *this = std::move(other);
+    other.bytes_.clear();
+    other.index_.reset();
 }
 
 ProfileFile& ProfileFile::operator=(ProfileFile&& other)
 {
-    const char* before = other.bytes_.data();
     bytes_ = std::move(other.bytes_);
-    index_ = std::move(other.index_);
-    if (!index_ || bytes_.data() != before)
-        reparse();
-    index_->source = &bytes_;
+    index_.reset();
     other.bytes_.clear();
-    other.reparse();
+    other.index_.reset();
     return *this;
 }
 
@@ -256,7 +253,7 @@ ProfileFile ProfileFile::load(const QString& path)
     return ProfileFile(std::string(data.constData(), static_cast<size_t>(data.size())));
 }
 
-void ProfileFile::reparse()
+void ProfileFile::buildIndex() const
 {
     auto index = std::make_unique<Index>();
     index->source = &bytes_;
@@ -286,6 +283,8 @@ void ProfileFile::reparse()
 
 const ProfileFile::Index& ProfileFile::index() const
 {
+    if (!index_)
+        buildIndex();
     return *index_;
 }
 
@@ -369,7 +368,7 @@ int32_t ProfileFile::readSection(std::string_view section, char* buffer, int32_t
 void ProfileFile::splice(size_t from, size_t to, std::string_view replacement)
 {
     bytes_.replace(from, to - from, replacement);
-    reparse();
+    index_.reset();
 }
 
 void ProfileFile::ensureFinalLineEnd()
@@ -383,10 +382,7 @@ void ProfileFile::setValue(std::string_view section, std::string_view key, std::
     const Index& ix = index();
     const Index::Section* sec = ix.find(section);
     if (!sec) {
-        ensureFinalLineEnd();
-        bytes_.append("[").append(section).append("]").append(lineEnd);
-        bytes_.append(key).append("=").append(value).append(lineEnd);
-        reparse();
+        appendSection(section, { std::string(key) + '=' + std::string(value) });
         return;
     }
     size_t last = sec->header;
@@ -410,17 +406,15 @@ void ProfileFile::setValue(std::string_view section, std::string_view key, std::
 
 void ProfileFile::replaceSection(std::string_view section, const std::vector<std::string>& lines)
 {
-    std::string region;
-    for (const std::string& line : lines)
-        region.append(line).append(lineEnd);
     const Index& ix = index();
     const Index::Section* sec = ix.find(section);
     if (!sec) {
-        ensureFinalLineEnd();
-        bytes_.append("[").append(section).append("]").append(lineEnd).append(region);
-        reparse();
+        appendSection(section, lines);
         return;
     }
+    std::string region;
+    for (const std::string& line : lines)
+        region.append(line).append(lineEnd);
     const auto& header = ix.lines[sec->header];
     if (header.next == header.end)
         region.insert(0, lineEnd);
@@ -435,13 +429,34 @@ void ProfileFile::replaceSection(std::string_view section, const std::vector<std
     splice(header.next, ix.offsetOfLine(sec->endLine, bytes_.size()), region);
 }
 
+void ProfileFile::appendSection(std::string_view section, const std::vector<std::string>& lines)
+{
+    ensureFinalLineEnd();
+    bytes_.append("[").append(section).append("]").append(lineEnd);
+    for (const std::string& line : lines)
+        bytes_.append(line).append(lineEnd);
+    index_.reset();
+}
+
 bool ProfileFile::removeSection(std::string_view section)
 {
     const Index& ix = index();
-    const Index::Section* sec = ix.find(section);
-    if (!sec)
+    std::string kept;
+    size_t from = 0;
+    bool removed = false;
+    for (const Index::Section& sec : ix.sections) {
+        if (!ansiSameText(*headerName(ix.text(bytes_, sec.header)), section))
+            continue;
+        const size_t begin = ix.lines[sec.header].begin;
+        kept.append(bytes_, from, begin - from);
+        from = ix.offsetOfLine(sec.endLine, bytes_.size());
+        removed = true;
+    }
+    if (!removed)
         return false;
-    splice(ix.lines[sec->header].begin, ix.offsetOfLine(sec->endLine, bytes_.size()), {});
+    kept.append(bytes_, from, std::string::npos);
+    bytes_ = std::move(kept);
+    index_.reset();
     return true;
 }
 

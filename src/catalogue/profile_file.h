@@ -76,7 +76,12 @@ public:
     // header; its comment lines stay. A missing section is appended at the end.
     void replaceSection(std::string_view section, const std::vector<std::string>& lines);
 
-    // Removes the first section of that name with all its lines. False when there is none.
+    // Appends a section at the end without looking for one of that name: for a caller that
+    // has just removed every copy of it.
+    void appendSection(std::string_view section, const std::vector<std::string>& lines);
+
+    // Removes every section of that name with all its lines, so that no later copy comes to
+    // light. False when there is none.
     bool removeSection(std::string_view section);
 
     // Replaces the file atomically: a temporary file beside it, flushed, then renamed. The
@@ -85,13 +90,13 @@ public:
 
 private:
     struct Index;
-    void reparse();
+    void buildIndex() const;
     void splice(size_t from, size_t to, std::string_view replacement);
     void ensureFinalLineEnd();
     const Index& index() const;
 
     std::string bytes_;
-    std::unique_ptr<Index> index_;
+    mutable std::unique_ptr<Index> index_; // built on first use, dropped by every edit
 };
 
 // One call, one atomic write of the named file, as the platform's profile functions do it.

@@ -120,10 +120,10 @@ void SaveSongList(const std::string& fileName, const std::string& listName, Song
     const QString path = profilePath(fileName);
     ProfileFile file = ProfileFile::load(path);
     // Every copy goes, so that no stale copy of a section hides the new one from readers.
-    while (file.removeSection(linesSection)) { }
-    while (file.removeSection(namesSection)) { }
-    file.replaceSection(linesSection, quotedLines(lines));
-    file.replaceSection(namesSection, names(lines));
+    file.removeSection(linesSection);
+    file.removeSection(namesSection);
+    file.appendSection(linesSection, quotedLines(lines));
+    file.appendSection(namesSection, names(lines));
     file.save(path);
 }
 
