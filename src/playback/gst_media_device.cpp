@@ -4,6 +4,7 @@
 #include "wave_header.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <mutex>
 
 namespace vereskon {
@@ -39,6 +40,49 @@ namespace {
         return kUnknownErrorCode;
     }
 
+    std::string firstAvailable(std::initializer_list<const char*> factories)
+    {
+        for (const char* name : factories) {
+            if (GstElementFactory* factory = gst_element_factory_find(name)) {
+                gst_object_unref(factory);
+                return name;
+            }
+        }
+        return {};
+    }
+
+    // The elements that turn the sound of a file of this encoding into raw audio, empty for PCM.
+    // They are chosen from the header rather than left to decodebin: in GStreamer 1.22 decodebin
+    // (and decodebin3) behind a push-mode wavparse now and then loses the end of a stream that
+    // reaches it whole while the pipeline prerolls, as a short file does, and the device would
+    // then play such a file for ever. A fixed chain sees every end.
+    std::string decoderFor(uint16_t encoding, const std::string& path)
+    {
+        std::string decoder;
+        switch (encoding) {
+        case kWaveFormatPcm:
+            return {};
+        case kWaveFormatMsAdpcm:
+            decoder = firstAvailable({ "adpcmdec", "avdec_adpcm_ms" });
+            break;
+        case kWaveFormatImaAdpcm:
+            decoder = firstAvailable({ "adpcmdec", "avdec_adpcm_ima_wav" });
+            break;
+        case kWaveFormatMpegLayer3:
+            decoder = firstAvailable({ "mpg123audiodec", "avdec_mp3" });
+            if (!decoder.empty() && !firstAvailable({ "mpegaudioparse" }).empty())
+                decoder = "mpegaudioparse ! " + decoder;
+            break;
+        default:
+            break;
+        }
+        if (decoder.empty()) {
+            throw EMCIDeviceError(
+                "Не удаётся воспроизвести файл " + quoted(path) + ": нет декодера для его формата");
+        }
+        return decoder + " ! ";
+    }
+
     int32_t nanosToMillis(gint64 ns)
     {
         return static_cast<int32_t>((ns + 500'000) / 1'000'000);
@@ -49,11 +93,13 @@ namespace {
 // One file's pipeline and its bus. Destroying it stops the streaming threads first.
 class GstMediaDevice::Pipeline {
 public:
-    Pipeline(const std::string& path, const std::string& sink)
+    // decoder: the elements between wavparse and audioconvert, each followed by " ! ".
+    Pipeline(const std::string& path, const std::string& decoder, const std::string& sink)
     {
-        const std::string description
-            = "filesrc name=source ! queue ! wavparse ! decodebin ! audioconvert ! audioresample ! "
-            + sink;
+        // The queue makes wavparse run in push mode, which plays every sample of a data chunk
+        // of odd size; in pull mode it plays none of them.
+        const std::string description = "filesrc name=source ! queue ! wavparse ! " + decoder
+            + "audioconvert ! audioresample ! " + sink;
         GError* rawError = nullptr;
         GstElement* launched = gst_parse_launch(description.c_str(), &rawError);
         const gst::ErrorPtr error(rawError);
@@ -132,7 +178,8 @@ void GstMediaDevice::open()
 {
     close();
     const WaveHeader header = readWaveHeader(fileName_);
-    auto pipeline = std::make_unique<Pipeline>(fileName_, sink_);
+    const std::string decoder = decoderFor(header.encoding, fileName_);
+    auto pipeline = std::make_unique<Pipeline>(fileName_, decoder, sink_);
     if (!pipeline->changeState(GST_STATE_PAUSED, kOpenTimeout)) {
         std::string reason = pipeline->popError();
         if (reason.empty())

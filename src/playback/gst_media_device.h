@@ -7,10 +7,12 @@
 
 namespace vereskon {
 
-// The media device on GStreamer. It reads the wave header itself (for the length and for clear
-// errors) and plays the file through
-//   filesrc ! queue ! wavparse ! decodebin ! audioconvert ! audioresample ! <sink>
-// in push mode, which plays every sample even of a data chunk of odd size.
+// The media device on GStreamer. It reads the wave header itself (for the length, for clear
+// errors and to choose the decoder) and plays the file through
+//   filesrc ! queue ! wavparse ! [decoder !] audioconvert ! audioresample ! <sink>
+// in push mode, which plays every sample even of a data chunk of odd size. The decoder is
+// adpcmdec for ADPCM and mpegaudioparse ! mpg123audiodec for MPEG Layer-3 (or the libav
+// decoders where those are missing); PCM needs none.
 //
 // Stop pauses: the position stays where the sound stopped and the next play goes on from it,
 // as the classic wave device did. Seek moves within the file and keeps playing or stopped as
