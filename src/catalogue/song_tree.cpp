@@ -86,6 +86,32 @@ int SongTree::Impl::insertChild(int parent, std::string text, AttachedName name)
     return n;
 }
 
+// Where the current row goes when it showed a deleted item: the deleted item's row, which
+// now shows its next sibling; for a last child the previous sibling, or else the parent.
+int SongTree::Impl::rowAfterDeleting(const Place& p, int end, int row) const
+{
+    const Topic& topic = *p.topic;
+    const int parent = parentOf(p);
+    const int level = topic.items[static_cast<size_t>(p.index)].level;
+    int previous = 0;
+    if (p.index == 0) {
+        if (p.firstItem + (end - 1) < count())
+            return row;
+        previous = p.firstItem > 1 ? topics.byItem(p.firstItem - 1).firstItem : 0;
+    } else {
+        if (end < static_cast<int>(topic.items.size())
+            && topic.items[static_cast<size_t>(end)].level == level)
+            return row;
+        for (int i = p.index - 1; i > parent - p.firstItem && previous == 0; --i) {
+            if (topic.items[static_cast<size_t>(i)].level == level)
+                previous = p.firstItem + i;
+        }
+    }
+    if (previous == 0 && parent == 0)
+        return 0;
+    return rowOf(topics.byItem(previous != 0 ? previous : parent));
+}
+
 void SongTree::Impl::removeItem(int n)
 {
     const Place p = topics.byItem(n);
@@ -93,48 +119,24 @@ void SongTree::Impl::removeItem(int n)
     const int end = subtreeEnd(topic, p.index);
     const int row = rowOf(p);
     const int vanished = row < 0 ? 0 : visibleCount(topic, p.index, end);
-    const int parent = parentOf(p);
-    const int level = topic.items[static_cast<size_t>(p.index)].level;
-    bool hasNext = false;
-    int previous = 0; // the previous sibling, 0 for none
-    if (p.index == 0) {
-        hasNext = p.firstItem + (end - 1) < count();
-        previous = p.firstItem > 1 ? topics.byItem(p.firstItem - 1).firstItem : 0;
-    } else {
-        hasNext = end < static_cast<int>(topic.items.size())
-            && topic.items[static_cast<size_t>(end)].level == level;
-        for (int i = p.index - 1; i > parent - p.firstItem && previous == 0; --i) {
-            if (topic.items[static_cast<size_t>(i)].level == level)
-                previous = p.firstItem + i;
-        }
-    }
+    const int oldRow = currentRow;
+    int newRow = oldRow;
+    // Items before n keep their numbers, so the new row can be found before the deletion.
+    if (vanished > 0 && oldRow >= row && oldRow < row + vanished)
+        newRow = rowAfterDeleting(p, end, row);
 
     if (selected >= n)
         selected = 0;
     if (p.index == 0) {
         topics.erase(p.slot);
     } else {
+        const int parentAt = parentIndex(topic, p.index);
         topic.items.erase(topic.items.begin() + p.index, topic.items.begin() + end);
-        const int parentAt = parent - p.firstItem;
         if (!hasChildrenAt(topic, parentAt))
             topic.items[static_cast<size_t>(parentAt)].open = false;
         topics.refresh(p.slot);
     }
 
-    const int oldRow = currentRow;
-    int newRow = oldRow;
-    if (vanished > 0 && oldRow >= row && oldRow < row + vanished) {
-        // The row showed the deleted item: it passes to the next sibling, or back to the
-        // previous one or the parent when the deleted item was the last child.
-        if (hasNext)
-            newRow = row;
-        else if (previous != 0)
-            newRow = rowOf(topics.byItem(previous));
-        else if (parent != 0)
-            newRow = rowOf(topics.byItem(parent));
-        else
-            newRow = 0;
-    }
     currentRow = std::clamp(newRow, 0, std::max(topics.rowCount() - 1, 0));
     changed();
     if (currentRow != oldRow && count() > 0) {

@@ -102,13 +102,13 @@ public:
 
     int rowCount() const;
     int currentRow() const;
-    int itemAtRow(int row) const;
+    int itemAtRow(int row) const; // 0 for a row that does not exist
     int rowOfItem(int n) const; // -1 when the item is hidden
     // The user's keys: moves the current row, selecting its item; the click reaction runs
     // when the row changes.
     void moveCurrentRow(int row);
     // A mouse click on a row: selects its item, then the click reaction runs once, also
-    // when the row was already current.
+    // when the row was already current. A row that does not exist is ignored.
     void clickRow(int row);
 
 private:

@@ -153,6 +153,7 @@ struct SongTree::Impl {
     int visibleAncestor(int n) const;
     int insertChild(int parent, std::string text, AttachedName name);
     void removeItem(int n);
+    int rowAfterDeleting(const Place& p, int end, int row) const;
     // The current row shows the item ref, or its nearest visible ancestor, as the selection.
     void follow(int ref);
     int referenceItem() const;

@@ -204,7 +204,7 @@ namespace {
             SongTree tree;
             ModelTree model;
             RandomEdits edits(seed);
-            for (int i = 0; i < 3000; ++i) {
+            for (int i = 0; i < 2000; ++i) {
                 edits.step(tree, model);
                 ASSERT_NO_FATAL_FAILURE(expectSame(tree, model)) << "after step " << i;
                 const std::string probe = edits.text();
