@@ -106,7 +106,6 @@ namespace {
         list->setPictures(glyphPixmap(Glyph::TopicOpen), glyphPixmap(Glyph::TopicClosed),
             glyphPixmap(Glyph::Song));
         list->setTree(&tree);
-        list->setErrorHandler([](const std::exception& error) { ErrorReport::post(error.what()); });
         return list;
     }
 

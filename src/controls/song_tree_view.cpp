@@ -1,5 +1,7 @@
 #include "song_tree_view.h"
 
+#include "error_report.h"
+
 #include "ansi_text.h"
 #include "song_tree.h"
 
@@ -113,10 +115,6 @@ void SongTreeView::setRowHeight(int height)
     treeChanged();
 }
 
-void SongTreeView::setErrorHandler(std::function<void(const std::exception&)> handler)
-{
-    errorHandler_ = std::move(handler);
-}
 
 int SongTreeView::topRow() const
 {
@@ -165,14 +163,7 @@ void SongTreeView::scrollToCurrentRow()
 
 void SongTreeView::guarded(const std::function<void()>& operation)
 {
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        if (errorHandler_)
-            errorHandler_(e);
-        else
-            qWarning("%s", e.what());
-    }
+    vereskon::guarded(operation);
 }
 
 int SongTreeView::virtualKey(int qtKey)

@@ -37,10 +37,6 @@ public:
     // The row under a point of the viewport, or -1 below the last row.
     int rowAt(QPoint viewportPos) const;
 
-    // Tree operations that fail (a click reaction, a toggle) must not unwind through Qt;
-    // their errors go here. Without a handler they are written to the warning log.
-    void setErrorHandler(std::function<void(const std::exception&)> handler);
-
     // The classic virtual key code of a Qt key: 13 Enter, 27 Escape, 32 Space, 33-36 page
     // keys, End and Home, 37-40 arrows; other keys below 0x100 as they are, the rest 0.
     static int virtualKey(int qtKey);
@@ -77,7 +73,6 @@ private:
     QPixmap closedPicture_;
     QPixmap leafPicture_;
     int rowHeight_ = 19;
-    std::function<void(const std::exception&)> errorHandler_;
 };
 
 } // namespace vereskon

@@ -1,5 +1,6 @@
 #include "input_events.h"
 #include "song_tree.h"
+#include "error_report.h"
 #include "song_tree_view.h"
 
 #include <QHelpEvent>
@@ -38,15 +39,17 @@ namespace {
             view.resize(200, 120);
             view.show();
             view.setTree(&tree);
-            view.setErrorHandler([this](const std::exception& e) { errors.push_back(e.what()); });
+            ErrorReport::setPresenter([this](const QString& text) { errors.push_back(text); });
         }
+
+        void TearDown() override { ErrorReport::setPresenter({}); }
 
         QWidget* viewport() const { return view.viewport(); }
 
         SongTree tree;
         SongTreeView view;
         std::vector<int> clicks; // the selected item at each run of the click reaction
-        std::vector<std::string> errors;
+        std::vector<QString> errors; // reports posted by the view
     };
 
     TEST_F(SongTreeViewTest, clickSelectsTheRowAndRunsTheReaction)
@@ -82,6 +85,7 @@ namespace {
         doubleClick(viewport(), onRow(0));
         EXPECT_TRUE(tree.isOpen(1));
         EXPECT_TRUE(tree.isOpen(4));
+        QCoreApplication::processEvents(); // reports are posted
         EXPECT_TRUE(errors.empty());
     }
 
