@@ -106,6 +106,8 @@ TForm1::TForm1(std::string programDir, std::unique_ptr<MediaDevice> device, QWid
 
     Splitter1 = named(new TSplitter(client), "Splitter1");
     Splitter1->setGeometry(225, 35, 1, 333);
+    Splitter1->setBeveled(false);
+    Splitter1->setMinSize(175);
     createTree();
     layout->add(Splitter1, Align::Left);
     layout->add(Panel4, Align::Left);
