@@ -1,0 +1,114 @@
+// The time the GStreamer device holds its caller: opening a ten-minute song of each format,
+// and a seek inside it. The songs are made at start into a temporary folder with sox and ffmpeg.
+
+#include "gst_media_device.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+using vereskon::GstMediaDevice;
+
+struct Song {
+    const char* name;
+    const char* command; // %s: the output file
+};
+
+const Song kSongs[] = {
+    { "pcm", "sox -q -n -r 44100 -c 2 -b 16 '%s' synth 600 sine 440" },
+    { "ima_adpcm", "sox -q -n -r 44100 -c 2 -e ima-adpcm '%s' synth 600 sine 440" },
+    { "ms_adpcm", "sox -q -n -r 44100 -c 2 -e ms-adpcm '%s' synth 600 sine 440" },
+    { "mp3",
+        "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=600:sample_rate=44100 "
+        "-ac 2 -c:a libmp3lame -b:a 128k -f wav '%s'" },
+};
+
+// The folder of the generated songs, removed when the program ends.
+class SongFolder {
+public:
+    SongFolder()
+        : path_(std::filesystem::temp_directory_path()
+            / ("vereskon-device-bench-" + std::to_string(std::random_device {}())))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ~SongFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    // The song's path, made on first use; empty when it could not be made.
+    std::string song(const Song& song)
+    {
+        auto found = made_.find(song.name);
+        if (found != made_.end())
+            return found->second;
+        const std::string file = (path_ / (std::string(song.name) + ".wav")).string();
+        std::string command(song.command);
+        command.replace(command.find("%s"), 2, file);
+        const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(file);
+        return made_[song.name] = ok ? file : std::string();
+    }
+
+private:
+    std::filesystem::path path_;
+    std::map<std::string, std::string> made_;
+};
+
+SongFolder& folder()
+{
+    static SongFolder instance;
+    return instance;
+}
+
+// Opens the song, timing only the open; the close of the previous song is not counted.
+void BM_OpenTenMinuteSong(benchmark::State& state)
+{
+    const Song& song = kSongs[state.range(0)];
+    const std::string path = folder().song(song);
+    if (path.empty()) {
+        state.SkipWithError("the song could not be made (sox or ffmpeg missing?)");
+        return;
+    }
+    GstMediaDevice device("fakesink sync=true");
+    device.setFileName(path);
+    for (auto _ : state) {
+        device.close();
+        const auto start = std::chrono::steady_clock::now();
+        device.open();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.SetLabel(song.name);
+    state.counters["length_ms"] = device.length();
+}
+BENCHMARK(BM_OpenTenMinuteSong)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A seek to a random place in the open song, stopped; it waits until the sound there is ready.
+void BM_SeekInTenMinuteSong(benchmark::State& state)
+{
+    const Song& song = kSongs[state.range(0)];
+    const std::string path = folder().song(song);
+    if (path.empty()) {
+        state.SkipWithError("the song could not be made (sox or ffmpeg missing?)");
+        return;
+    }
+    GstMediaDevice device("fakesink sync=true");
+    device.setFileName(path);
+    device.open();
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int32_t> place(0, device.length() - 1);
+    for (auto _ : state)
+        device.seek(place(random));
+    state.SetLabel(song.name);
+}
+BENCHMARK(BM_SeekInTenMinuteSong)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
