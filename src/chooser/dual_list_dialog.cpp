@@ -52,10 +52,13 @@ namespace {
         return font;
     }
 
+    // The colour of an enabled control; a disabled one keeps the style's greyed text, so
+    // that a button that cannot act looks it.
     void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     {
         QPalette palette = widget->palette();
-        palette.setColor(role, colour);
+        palette.setColor(QPalette::Active, role, colour);
+        palette.setColor(QPalette::Inactive, role, colour);
         widget->setPalette(palette);
     }
 
@@ -105,6 +108,7 @@ namespace {
         list->setRowHeight(19);
         list->setPictures(glyphPixmap(Glyph::TopicOpen), glyphPixmap(Glyph::TopicClosed),
             glyphPixmap(Glyph::Song));
+        list->setSignPictures(glyphPixmap(Glyph::Plus), glyphPixmap(Glyph::Minus));
         list->setTree(&tree);
         return list;
     }

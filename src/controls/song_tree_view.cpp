@@ -101,6 +101,13 @@ void SongTreeView::setTree(SongTree* tree)
     treeChanged();
 }
 
+void SongTreeView::setSignPictures(QPixmap plus, QPixmap minus)
+{
+    plusPicture_ = std::move(plus);
+    minusPicture_ = std::move(minus);
+    viewport()->update();
+}
+
 void SongTreeView::setPictures(QPixmap open, QPixmap closed, QPixmap leaf)
 {
     openPicture_ = std::move(open);
@@ -356,6 +363,7 @@ void SongTreeView::paintRow(QPainter& p, int row, int y) const
     const int item = tree_->itemAtRow(row);
     const int level = tree_->level(item);
     paintLines(p, item, y);
+    paintSign(p, item, y);
     const QPixmap& picture = pictureOf(item);
     if (!picture.isNull())
         p.drawPixmap(pictureX(level), y + (rowHeight_ - kPicture) / 2, kPicture, kPicture, picture);
@@ -394,6 +402,17 @@ void SongTreeView::paintLines(QPainter& p, int item, int y) const
         if (hasLaterSibling(*tree_, a))
             vline(p, columnX(tree_->level(a)), y, y + rowHeight_, c);
     }
+}
+
+// The plus or minus sign on the line of an item that has children, where the tree has them.
+void SongTreeView::paintSign(QPainter& p, int item, int y) const
+{
+    if (!tree_->hasSongs(item))
+        return;
+    const QPixmap& sign = tree_->isOpen(item) ? minusPicture_ : plusPicture_;
+    if (!sign.isNull())
+        p.drawPixmap(columnX(tree_->level(item)) - sign.width() / 2,
+            y + (rowHeight_ - sign.height()) / 2, sign);
 }
 
 } // namespace vereskon

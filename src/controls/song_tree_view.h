@@ -27,6 +27,9 @@ public:
 
     // 16 x 16 pictures: an open item with children, a closed one, an item without children.
     void setPictures(QPixmap open, QPixmap closed, QPixmap leaf);
+    // Signs drawn on the tree line of an item with children: plus while it is closed, minus
+    // while it is open. A tree without them shows the lines only.
+    void setSignPictures(QPixmap plus, QPixmap minus);
 
     int rowHeight() const { return rowHeight_; }
     void setRowHeight(int height);
@@ -65,6 +68,7 @@ private:
     bool navigate(int qtKey);
     void guarded(const std::function<void()>& operation);
     void paintRow(QPainter& p, int row, int y) const;
+    void paintSign(QPainter& p, int item, int y) const;
     void paintLines(QPainter& p, int item, int y) const;
     const QPixmap& pictureOf(int item) const;
 
@@ -72,6 +76,8 @@ private:
     QPixmap openPicture_;
     QPixmap closedPicture_;
     QPixmap leafPicture_;
+    QPixmap plusPicture_;
+    QPixmap minusPicture_;
     int rowHeight_ = 19;
 };
 
