@@ -97,7 +97,7 @@ public:
 
 private:
     struct Bucket {
-        std::vector<int> slots; // ascending
+        std::vector<int> entries; // slots, ascending
         size_t head = 0; // entries in front of it belong to deleted topics
     };
 

@@ -129,7 +129,7 @@ void TopicSequence::pack(int capacity)
 
 void TopicSequence::index(int slot)
 {
-    byText_[upperText(topicAt(slot)->items[0].text)].slots.push_back(slot);
+    byText_[upperText(topicAt(slot)->items[0].text)].entries.push_back(slot);
 }
 
 Topic& TopicSequence::append(TreeItem topicItem)
@@ -234,9 +234,9 @@ int TopicSequence::findTopic(const std::string& key) const
         return -1;
     Bucket& bucket = found->second;
     // Entries of deleted topics are dropped here, from the front, rather than at deletion.
-    while (bucket.head < bucket.slots.size() && !topicAt(bucket.slots[bucket.head]))
+    while (bucket.head < bucket.entries.size() && !topicAt(bucket.entries[bucket.head]))
         ++bucket.head;
-    return bucket.head < bucket.slots.size() ? bucket.slots[bucket.head] : -1;
+    return bucket.head < bucket.entries.size() ? bucket.entries[bucket.head] : -1;
 }
 
 } // namespace vereskon

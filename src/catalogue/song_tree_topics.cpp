@@ -1,3 +1,4 @@
+#include "ansi_text.h"
 #include "song_tree_impl.h"
 
 #include <algorithm>
@@ -119,44 +120,14 @@ bool hasChildrenAt(const Topic& topic, int index)
 
 // --- letter case -----------------------------------------------------------------------------
 
-namespace {
-
-    // FIXME: the shared ANSI text module brings the same table built on the platform codec;
-    // upperText forwards there once it is part of the library.
-    std::array<unsigned char, 256> makeUpperTable()
-    {
-        std::array<unsigned char, 256> table {};
-        for (int b = 0; b < 256; ++b)
-            table[static_cast<size_t>(b)] = static_cast<unsigned char>(b);
-        for (int b = 'a'; b <= 'z'; ++b)
-            table[static_cast<size_t>(b)] = static_cast<unsigned char>(b - 'a' + 'A');
-        for (int b = 0xE0; b <= 0xFF; ++b)
-            table[static_cast<size_t>(b)] = static_cast<unsigned char>(b - 0x20);
-        // The other letters of the code page: Serbian, Macedonian, Ukrainian, Belarusian, ё.
-        constexpr std::pair<unsigned char, unsigned char> pairs[]
-            = { { 0x90, 0x80 }, { 0x83, 0x81 }, { 0x9A, 0x8A }, { 0x9C, 0x8C }, { 0x9D, 0x8D },
-                  { 0x9E, 0x8E }, { 0x9F, 0x8F }, { 0xA2, 0xA1 }, { 0xBC, 0xA3 }, { 0xB4, 0xA5 },
-                  { 0xB8, 0xA8 }, { 0xBA, 0xAA }, { 0xBF, 0xAF }, { 0xB3, 0xB2 }, { 0xBE, 0xBD } };
-        for (const auto& [lower, upper] : pairs)
-            table[lower] = upper;
-        return table;
-    }
-
-    const std::array<unsigned char, 256> upperTable = makeUpperTable();
-
-} // namespace
-
 unsigned char upperByte(unsigned char byte)
 {
-    return upperTable[byte];
+    return ansiUpperByte(byte);
 }
 
 std::string upperText(std::string_view text)
 {
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(upperByte(static_cast<unsigned char>(c)));
-    return upper;
+    return ansiUpper(text);
 }
 
 // --- building --------------------------------------------------------------------------------
