@@ -141,7 +141,7 @@ namespace {
             EXPECT_EQ(widget->font().pixelSize(), 15);
             const auto role
                 = qobject_cast<QLabel*>(widget) ? QPalette::WindowText : QPalette::ButtonText;
-            EXPECT_EQ(widget->palette().color(role), c.colour);
+            EXPECT_EQ(widget->palette().color(QPalette::Active, role), c.colour);
             if (qobject_cast<QToolButton*>(widget)) {
                 EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
             }
