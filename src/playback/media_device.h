@@ -6,7 +6,8 @@
 
 namespace vereskon {
 
-// Every failure of the media device, with the message the user sees.
+// Every failure of the media device, with the message the user sees (UTF-8: it may hold the
+// file's name as the file system spells it).
 class EMCIDeviceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
