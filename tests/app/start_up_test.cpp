@@ -47,13 +47,15 @@ protected:
 
     std::string storeValue(const char* section, const char* key) const
     {
-        const auto value = ProfileFile::load(disc.storePath()).value(section, key);
+        const ProfileFile store = ProfileFile::load(disc.storePath());
+        const auto value = store.value(section, key);
         return value ? std::string(*value) : std::string("<missing>");
     }
 
     size_t storeLines(const char* section) const
     {
-        return ProfileFile::load(disc.storePath()).sectionLines(section).size();
+        const ProfileFile store = ProfileFile::load(disc.storePath());
+        return store.sectionLines(section).size();
     }
 
     DiscFixture disc;
