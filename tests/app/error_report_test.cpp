@@ -1,6 +1,9 @@
 #include "error_report.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -32,6 +35,37 @@ TEST(ErrorReportTest, theGuardPostsTheReportToRunAfterTheHandler)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QStringLiteral("Outline index not found."));
     ErrorReport::setPresenter({});
+}
+
+TEST(ErrorReportTest, errorsRaisedWhileABoxIsOpenAreFoldedIntoIt)
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("ВЕРЕСКОН <Выпуск 1>"));
+    ErrorReport::post("Файл «a.wav» не найден");
+    ErrorReport::post("Файл «b.wav» не найден");
+    std::vector<QMessageBox*> boxes;
+    QString text;
+    QTimer::singleShot(100, [&] {
+        ErrorReport::post("Файл «c.wav» не найден"); // raised while the box is on screen
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                boxes.push_back(box);
+        }
+        if (!boxes.empty()) {
+            text = boxes[0]->text();
+            EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
+            EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("ВЕРЕСКОН <Выпуск 1>"));
+            boxes[0]->accept();
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(text,
+        QStringLiteral("Файл «a.wav» не найден.\n\nФайл «b.wav» не найден.\n\nФайл «c.wav» не найден."));
 }
 
 } // namespace
