@@ -44,7 +44,7 @@ window=""
 for _ in $(seq 1 160); do
   sleep 0.05
   if [ -z "$window" ]; then
-    window=$(xdotool search --name 'ВЕРЕСКОН' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --name 'ВЕРЕСКОН' 2>/dev/null | head -n 1 || true)
     continue
   fi
   name=$(xdotool getwindowname "$window" 2>/dev/null || true)
