@@ -1,13 +1,9 @@
 #include "ansi_text.h"
-#include "disc_fixture.h"
-#include "error_report.h"
-#include "fake_media_device.h"
-#include "main_window.h"
 #include "panel.h"
-#include "program.h"
 #include "search_window.h"
 #include "song_tree_view.h"
 #include "title_search.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,27 +29,12 @@ namespace {
 
     // The main window on the small catalogue, with the search window attached as the program
     // entry attaches it. Items: 1 Утро (2 Заря, 3 Туман), 4 Пустая тема, 5 Вечер (6 Костёр).
-    class BrowseWindowTest : public ::testing::Test {
+    class BrowseWindowTest : public testing::MainWindowFixture {
     protected:
-        void SetUp() override
-        {
-            setUpApplication();
-            ErrorReport::setPresenter([this](const QString& text) { reports.push_back(text); });
-        }
-        void TearDown() override
-        {
-            form.reset();
-            ErrorReport::setPresenter({});
-        }
-
         void start(const QString& catalogue = u(kSmallCatalogue))
         {
             disc.writeCatalogue(catalogue);
-            form = std::make_unique<TForm1>(disc.discFolder(), std::make_unique<FakeMediaDevice>());
-            // No song starts under the tests' feet.
-            form->Timer1->setInterval(std::chrono::hours(1));
-            form->attachDialogs(&searchWindow, nullptr, nullptr);
-            QApplication::processEvents();
+            startWindow().attachDialogs(&searchWindow, nullptr, nullptr);
         }
 
         // Runs a find command with the window answered from inside its modal loop.
@@ -81,10 +62,7 @@ namespace {
             return pixmap.isNull() ? QColor() : pixmap.toImage().pixelColor(0, 0);
         }
 
-        DiscFixture disc;
         TForm2 searchWindow;
-        std::unique_ptr<TForm1> form;
-        std::vector<QString> reports;
     };
 
     TEST_F(BrowseWindowTest, findCommands_searchTheMainTreeThroughTheSearchWindow)

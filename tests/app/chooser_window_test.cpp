@@ -1,14 +1,10 @@
 #include "ansi_text.h"
 #include "chooser/tree_notation.h"
-#include "disc_fixture.h"
 #include "dual_list_dialog.h"
-#include "error_report.h"
-#include "fake_media_device.h"
-#include "main_window.h"
 #include "play_sequencer.h"
-#include "program.h"
 #include "selection_store.h"
 #include "store_keys.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -38,30 +34,25 @@ namespace {
 
     // The main window and the song chooser as the program makes them, on a disc and a store of
     // their own; the first start is the first run, so the whole catalogue is the playing list.
-    class ChooserWindowTest : public ::testing::Test {
+    class ChooserWindowTest : public testing::MainWindowFixture {
     protected:
         void SetUp() override
         {
-            setUpApplication();
-            ErrorReport::setPresenter([this](const QString& text) { reports.push_back(text); });
+            MainWindowFixture::SetUp();
             disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
             start();
         }
         void TearDown() override
         {
             stopProgram();
-            ErrorReport::setPresenter({});
+            MainWindowFixture::TearDown();
         }
 
         void start()
         {
-            auto owned = std::make_unique<FakeMediaDevice>();
-            device = owned.get();
+            startWindow();
             device->addFile(disc.discFolder() + "/audio/zarya.wav", 60000);
             device->addFile(disc.discFolder() + "/audio/tuman.wav", 60000);
-            form = std::make_unique<TForm1>(disc.discFolder(), std::move(owned));
-            // The tests tick by hand; the timer stays enabled, as the sequencer relies on.
-            form->Timer1->setInterval(std::chrono::hours(1));
             chooser = std::make_unique<TDualListDlg>();
             form->attachDialogs(nullptr, nullptr, chooser.get());
             QApplication::processEvents();
@@ -109,11 +100,7 @@ namespace {
             return readable(tree);
         }
 
-        DiscFixture disc;
-        std::unique_ptr<TForm1> form;
         std::unique_ptr<TDualListDlg> chooser;
-        FakeMediaDevice* device = nullptr;
-        std::vector<QString> reports;
     };
 
     TEST_F(ChooserWindowTest, opening_showsThePlayingListOnTheRightAndTheLeftOutOnTheLeft)

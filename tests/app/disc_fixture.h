@@ -21,8 +21,14 @@ public:
     }
     ~DiscFixture() { setProfileFolder(savedFolder_); }
 
-    std::string discFolder() const { return (root_.path() + QStringLiteral("/disc")).toStdString(); }
-    std::string storeFolder() const { return (root_.path() + QStringLiteral("/config")).toStdString(); }
+    std::string discFolder() const
+    {
+        return (root_.path() + QStringLiteral("/disc")).toStdString();
+    }
+    std::string storeFolder() const
+    {
+        return (root_.path() + QStringLiteral("/config")).toStdString();
+    }
     QString storePath() const { return root_.path() + QStringLiteral("/config/song1_d.ini"); }
     QString rootPath() const { return root_.path(); }
 

@@ -1,10 +1,6 @@
-#include "disc_fixture.h"
-#include "error_report.h"
-#include "fake_media_device.h"
-#include "main_window.h"
 #include "play_sequencer.h"
-#include "program.h"
 #include "song_tree_view.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,28 +19,12 @@ namespace {
 
     // The small catalogue's items: 1 "Утро", 2 "Заря", 3 "Туман", 4 "Пустая тема", 5 "Вечер",
     // 6 "Костёр".
-    class PlaybackWindowTest : public ::testing::Test {
+    class PlaybackWindowTest : public testing::MainWindowFixture {
     protected:
-        void SetUp() override
-        {
-            setUpApplication();
-            ErrorReport::setPresenter([this](const QString& text) { reports.push_back(text); });
-        }
-        void TearDown() override
-        {
-            form.reset();
-            ErrorReport::setPresenter({});
-        }
-
         void start(const QString& catalogue = QString::fromUtf8(kSmallCatalogue))
         {
             disc.writeCatalogue(catalogue);
-            auto owned = std::make_unique<FakeMediaDevice>();
-            device = owned.get();
-            form = std::make_unique<TForm1>(disc.discFolder(), std::move(owned));
-            // The tests tick by hand; the timer stays enabled, as the sequencer relies on.
-            form->Timer1->setInterval(std::chrono::hours(1));
-            QApplication::processEvents();
+            startWindow();
         }
 
         std::string soundPath(const char* name) const
@@ -60,11 +40,6 @@ namespace {
 
         QString caption() const { return form->windowTitle(); }
         static QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-        DiscFixture disc;
-        std::unique_ptr<TForm1> form;
-        FakeMediaDevice* device = nullptr;
-        std::vector<QString> reports;
     };
 
     TEST_F(PlaybackWindowTest, firstTick_startsItemTwo_andTitlesTheWindowAndTheApplication)

@@ -14,62 +14,62 @@
 namespace vereskon {
 namespace {
 
-// Drags the bar with real mouse events, as the platform delivers them while the button is
-// held: press on the bar, moves and the release in the bar's own coordinates.
-void drag(QWidget* bar, int dx)
-{
-    const QPoint start(0, bar->height() / 2);
-    const QPoint end = start + QPoint(dx, 0);
-    auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)),
-            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(bar, &event);
-    };
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    send(QEvent::MouseMove, start + QPoint(dx / 2, 0), Qt::LeftButton);
-    send(QEvent::MouseMove, end, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
-    QApplication::processEvents();
-}
-
-class SplitterWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
+    // Drags the bar with real mouse events, as the platform delivers them while the button is
+    // held: press on the bar, moves and the release in the bar's own coordinates.
+    void drag(QWidget* bar, int dx)
     {
-        setUpApplication();
-        form = std::make_unique<TForm1>(disc.discFolder(), std::make_unique<FakeMediaDevice>());
-        form->show();
-        form->resize(800 - frame().width(), 500 - frame().height());
+        const QPoint start(0, bar->height() / 2);
+        const QPoint end = start + QPoint(dx, 0);
+        auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(dx / 2, 0), Qt::LeftButton);
+        send(QEvent::MouseMove, end, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, end, Qt::NoButton);
         QApplication::processEvents();
     }
 
-    QSize frame() const { return form->frameGeometry().size() - form->size(); }
-    int sliderRightEdge() const { return form->rxSlider1->geometry().right() + 1; }
+    class SplitterWindowTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            setUpApplication();
+            form = std::make_unique<TForm1>(disc.discFolder(), std::make_unique<FakeMediaDevice>());
+            form->show();
+            form->resize(800 - frame().width(), 500 - frame().height());
+            QApplication::processEvents();
+        }
 
-    testing::DiscFixture disc;
-    std::unique_ptr<TForm1> form;
-};
+        QSize frame() const { return form->frameGeometry().size() - form->size(); }
+        int sliderRightEdge() const { return form->rxSlider1->geometry().right() + 1; }
 
-TEST_F(SplitterWindowTest, theBarIsThinAndKeepsBothSidesAtLeast175Wide)
-{
-    EXPECT_EQ(form->Splitter1->width(), 1);
-    EXPECT_FALSE(form->Splitter1->beveled());
-    EXPECT_EQ(form->Splitter1->minSize(), 175);
-    EXPECT_EQ(form->Splitter1->findNeighbour(), form->Panel4);
+        testing::DiscFixture disc;
+        std::unique_ptr<TForm1> form;
+    };
 
-    const int clientWidth = form->client->width();
-    const std::pair<int, int> drags[] = { { -30, 195 }, { -500, 175 }, { 100, 275 },
-        { 2000, clientWidth - 176 } };
-    for (const auto& [dx, width] : drags) {
-        SCOPED_TRACE(dx);
-        drag(form->Splitter1, dx);
-        EXPECT_EQ(form->Panel4->width(), width);
-        EXPECT_EQ(form->Splitter1->x(), width);
-        EXPECT_EQ(form->Panel2->x(), width + 1);
-        EXPECT_EQ(form->Outline1->width(), width - 2);
-        EXPECT_EQ(sliderRightEdge(), form->Panel3->width());
+    TEST_F(SplitterWindowTest, theBarIsThinAndKeepsBothSidesAtLeast175Wide)
+    {
+        EXPECT_EQ(form->Splitter1->width(), 1);
+        EXPECT_FALSE(form->Splitter1->beveled());
+        EXPECT_EQ(form->Splitter1->minSize(), 175);
+        EXPECT_EQ(form->Splitter1->findNeighbour(), form->Panel4);
+
+        const int clientWidth = form->client->width();
+        const std::pair<int, int> drags[]
+            = { { -30, 195 }, { -500, 175 }, { 100, 275 }, { 2000, clientWidth - 176 } };
+        for (const auto& [dx, width] : drags) {
+            SCOPED_TRACE(dx);
+            drag(form->Splitter1, dx);
+            EXPECT_EQ(form->Panel4->width(), width);
+            EXPECT_EQ(form->Splitter1->x(), width);
+            EXPECT_EQ(form->Panel2->x(), width + 1);
+            EXPECT_EQ(form->Outline1->width(), width - 2);
+            EXPECT_EQ(sliderRightEdge(), form->Panel3->width());
+        }
     }
-}
 
 } // namespace
 } // namespace vereskon

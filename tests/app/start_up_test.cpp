@@ -1,13 +1,10 @@
-#include "disc_fixture.h"
-#include "error_report.h"
-#include "fake_media_device.h"
-#include "main_window.h"
 #include "panel.h"
 #include "profile_file.h"
 #include "program.h"
 #include "song_tree_view.h"
 #include "splitter.h"
 #include "track_bar.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,230 +15,213 @@
 namespace vereskon {
 namespace {
 
-using testing::DiscFixture;
-using testing::kSmallCatalogue;
+    using testing::DiscFixture;
+    using testing::kSmallCatalogue;
 
-// A hand-written store in the layout the program has always written.
-const std::string kReturningStore = "[Options]\r\nDriver=1\r\n"
-                                    "[NotSelected_S]\r\n[NotSelected_F]\r\n"
-                                    "[Selected_S]\r\n\"A\r\n\"\tx\r\n\"\ty\r\n"
-                                    "[Selected_F]\r\na.bmp\r\nx.wav\r\ny.wav\r\n";
+    // A hand-written store in the layout the program has always written.
+    const std::string kReturningStore = "[Options]\r\nDriver=1\r\n"
+                                        "[NotSelected_S]\r\n[NotSelected_F]\r\n"
+                                        "[Selected_S]\r\n\"A\r\n\"\tx\r\n\"\ty\r\n"
+                                        "[Selected_F]\r\na.bmp\r\nx.wav\r\ny.wav\r\n";
 
-class StartUpTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setUpApplication();
-        ErrorReport::setPresenter([this](const QString& text) { reports.push_back(text); });
-    }
-    void TearDown() override { ErrorReport::setPresenter({}); }
+    class StartUpTest : public testing::MainWindowFixture {
+    protected:
+        TForm1* start(std::string programDir = {}) { return &startWindow(std::move(programDir)); }
 
-    std::unique_ptr<TForm1> start(std::string programDir = {})
-    {
-        if (programDir.empty())
-            programDir = disc.discFolder();
-        auto form = std::make_unique<TForm1>(programDir, std::make_unique<FakeMediaDevice>());
-        QApplication::processEvents(); // posted error reports
-        return form;
-    }
+        std::string storeValue(const char* section, const char* key) const
+        {
+            const ProfileFile store = ProfileFile::load(disc.storePath());
+            const auto value = store.value(section, key);
+            return value ? std::string(*value) : std::string("<missing>");
+        }
 
-    std::string storeValue(const char* section, const char* key) const
-    {
-        const ProfileFile store = ProfileFile::load(disc.storePath());
-        const auto value = store.value(section, key);
-        return value ? std::string(*value) : std::string("<missing>");
-    }
-
-    size_t storeLines(const char* section) const
-    {
-        const ProfileFile store = ProfileFile::load(disc.storePath());
-        return store.sectionLines(section).size();
-    }
-
-    DiscFixture disc;
-    std::vector<QString> reports;
-};
-
-TEST_F(StartUpTest, firstRun_storesWholeCatalogueAsSelectedAndEmptyNotSelected)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    auto form = start();
-
-    EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(storeValue("Options", "Driver"), "1");
-    EXPECT_TRUE(ProfileFile::load(disc.storePath()).hasSection("NotSelected_S"));
-    EXPECT_EQ(storeLines("NotSelected_S"), 0u);
-    EXPECT_EQ(storeLines("Selected_S"), 6u);
-    EXPECT_EQ(storeLines("Selected_F"), 6u);
-    EXPECT_EQ(form->songs().count(), 6);
-    EXPECT_EQ(form->ItemCount, 6);
-    EXPECT_TRUE(form->sBut1->isEnabled());
-    EXPECT_FALSE(form->sBut2->isEnabled());
-    EXPECT_EQ(form->PictureNo, 0);
-    EXPECT_EQ(form->AudioDir, "audio\\");
-    EXPECT_EQ(form->PictureDir, "pict\\");
-    EXPECT_EQ(form->PictureQnt, 3);
-    EXPECT_EQ(form->PictureName, "slide");
-}
-
-TEST_F(StartUpTest, returningRun_loadsSelectedAndWritesNothing)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    disc.writeStore(kReturningStore);
-    auto form = start();
-
-    EXPECT_EQ(disc.storeBytes(), kReturningStore);
-    ASSERT_EQ(form->songs().count(), 3);
-    EXPECT_EQ(form->songs().line(0), "A");
-    EXPECT_EQ(form->songs().line(2), "\ty");
-    EXPECT_EQ(*form->songs().name(3), "y.wav");
-    EXPECT_FALSE(form->songs().isOpen(1));
-    EXPECT_EQ(form->ItemCount, 3);
-}
-
-TEST_F(StartUpTest, secondStart_afterFirstRun_takesTheReturningBranch)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    start();
-    const std::string afterFirstRun = disc.storeBytes();
-    auto form = start();
-    EXPECT_EQ(disc.storeBytes(), afterFirstRun);
-    EXPECT_EQ(form->songs().count(), 6);
-}
-
-struct DriverCase {
-    const char* value; // nullptr: no such key
-    bool returning;
-};
-
-class DriverFlagTest : public StartUpTest, public ::testing::WithParamInterface<DriverCase> { };
-
-TEST_P(DriverFlagTest, decidesBetweenFirstAndReturningRun)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    std::string store = kReturningStore;
-    const std::string driverLine = "Driver=1\r\n";
-    const auto at = store.find(driverLine);
-    store.replace(at, driverLine.size(),
-        GetParam().value ? "Driver=" + std::string(GetParam().value) + "\r\n" : "");
-    disc.writeStore(store);
-
-    auto form = start();
-    EXPECT_EQ(form->songs().count(), GetParam().returning ? 3 : 6);
-    EXPECT_EQ(storeValue("Options", "Driver"), GetParam().returning ? GetParam().value : "1");
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, DriverFlagTest,
-    ::testing::Values(DriverCase { nullptr, false }, DriverCase { "0", false },
-        DriverCase { "abc", false }, DriverCase { "", false }, DriverCase { "2", true },
-        DriverCase { "-1", true }, DriverCase { "0x1", true }, DriverCase { "$10", true }));
-
-TEST_F(StartUpTest, missingCatalogue_givesDefaultsAndAnEmptyTree)
-{
-    auto form = start();
-    EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(form->AudioDir, "ERROR");
-    EXPECT_EQ(form->PictureDir, "ERROR");
-    EXPECT_EQ(form->PictureQnt, 0);
-    EXPECT_EQ(form->PictureName, "");
-    EXPECT_EQ(form->songs().count(), 0);
-    EXPECT_EQ(form->ItemCount, 0);
-    EXPECT_EQ(storeValue("Options", "Driver"), "1");
-    EXPECT_EQ(storeLines("Selected_S"), 0u);
-}
-
-TEST_F(StartUpTest, pictureCount_isKeptInSixteenBits)
-{
-    const std::pair<const char*, int> cases[] = { { "70000", 4464 }, { "abc", 0 }, { "0x10", 16 },
-        { "12", 12 } };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        disc.writeCatalogue(QStringLiteral("[Main]\nPictureQnt=%1\n").arg(QLatin1String(text)));
-        EXPECT_EQ(start()->PictureQnt, expected);
-    }
-}
-
-TEST_F(StartUpTest, programFolder_getsExactlyOneTrailingSeparator)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    EXPECT_EQ(start(disc.discFolder())->ProgramDir, disc.discFolder() + "/");
-    auto form = start(disc.discFolder() + "/");
-    EXPECT_EQ(form->ProgramDir, disc.discFolder() + "/");
-    EXPECT_EQ(form->AudioDir, "audio\\"); // the catalogue was found there
-}
-
-TEST_F(StartUpTest, unwritableStore_reportsAndEndsStartUpAtTheDriverWrite)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    // A folder whose parent is a file cannot be made, not even by the superuser.
-    const QString blocker = disc.rootPath() + QStringLiteral("/blocker");
-    DiscFixture::writeBytes(blocker, "x");
-    setProfileFolder((blocker + QStringLiteral("/vereskon")).toStdString());
-
-    auto form = start();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0],
-        QStringLiteral("Unable to write to %1/vereskon/song1_d.ini.").arg(blocker));
-    EXPECT_EQ(form->songs().count(), 0);
-    EXPECT_EQ(form->ItemCount, 0);
-    EXPECT_TRUE(form->sBut2->isEnabled());
-}
-
-TEST_F(StartUpTest, resize_keepsTheMinimumOuterSize)
-{
-    auto form = start();
-    form->show();
-    const std::pair<QSize, QSize> cases[] = { { { 500, 300 }, { 640, 480 } },
-        { { 800, 470 }, { 800, 480 } }, { { 900, 700 }, { 900, 700 } } };
-    const QSize frame = form->frameGeometry().size() - form->size();
-    for (const auto& [asked, expected] : cases) {
-        form->resize(asked - frame); // outer sizes, as the user drags them
-        EXPECT_EQ(form->frameGeometry().size(), expected);
-    }
-}
-
-TEST_F(StartUpTest, layout_placesTheControlsByAlignment)
-{
-    disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
-    auto form = start();
-    form->resize(640, 480);
-    form->show();
-    QApplication::processEvents();
-
-    const QRect client = form->client->rect();
-    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, client.width(), 35));
-    EXPECT_EQ(form->Panel4->geometry(), QRect(0, 35, 225, client.height() - 35 - 16));
-    EXPECT_EQ(form->Splitter1->geometry().left(), 225);
-    EXPECT_EQ(form->Splitter1->width(), 1);
-    EXPECT_EQ(form->Panel2->geometry().left(), 226);
-    EXPECT_EQ(form->Panel2->geometry().right(), client.right());
-    EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, client.height() - 16, client.width(), 16));
-    EXPECT_EQ(form->Outline1->geometry(), QRect(1, 1, 223, form->Panel4->height() - 2));
-    EXPECT_EQ(form->Panel3->height(), 107);
-    EXPECT_EQ(form->rxSlider1->geometry().left(), 108);
-    EXPECT_EQ(form->rxSlider1->geometry().right() + 1, form->Panel3->width());
-
-    form->resize(900, 600);
-    QApplication::processEvents();
-    EXPECT_EQ(form->rxSlider1->geometry().right() + 1, form->Panel3->width());
-}
-
-TEST_F(StartUpTest, everyExitCommand_closesTheMainWindow)
-{
-    auto form = start();
-    const std::function<void(TForm1&)> commands[] = {
-        [](TForm1& f) { f.Exit1->trigger(); },
-        [](TForm1& f) { f.N8->trigger(); },
-        [](TForm1& f) { f.SpeedButton6->click(); },
-        [](TForm1& f) { f.close(); },
+        size_t storeLines(const char* section) const
+        {
+            const ProfileFile store = ProfileFile::load(disc.storePath());
+            return store.sectionLines(section).size();
+        }
     };
-    for (const auto& command : commands) {
-        form->show();
-        ASSERT_TRUE(form->isVisible());
-        command(*form);
-        EXPECT_FALSE(form->isVisible());
+
+    TEST_F(StartUpTest, firstRun_storesWholeCatalogueAsSelectedAndEmptyNotSelected)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        start();
+
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(storeValue("Options", "Driver"), "1");
+        EXPECT_TRUE(ProfileFile::load(disc.storePath()).hasSection("NotSelected_S"));
+        EXPECT_EQ(storeLines("NotSelected_S"), 0u);
+        EXPECT_EQ(storeLines("Selected_S"), 6u);
+        EXPECT_EQ(storeLines("Selected_F"), 6u);
+        EXPECT_EQ(form->songs().count(), 6);
+        EXPECT_EQ(form->ItemCount, 6);
+        EXPECT_TRUE(form->sBut1->isEnabled());
+        EXPECT_FALSE(form->sBut2->isEnabled());
+        EXPECT_EQ(form->PictureNo, 0);
+        EXPECT_EQ(form->AudioDir, "audio\\");
+        EXPECT_EQ(form->PictureDir, "pict\\");
+        EXPECT_EQ(form->PictureQnt, 3);
+        EXPECT_EQ(form->PictureName, "slide");
     }
-}
+
+    TEST_F(StartUpTest, returningRun_loadsSelectedAndWritesNothing)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        disc.writeStore(kReturningStore);
+        start();
+
+        EXPECT_EQ(disc.storeBytes(), kReturningStore);
+        ASSERT_EQ(form->songs().count(), 3);
+        EXPECT_EQ(form->songs().line(0), "A");
+        EXPECT_EQ(form->songs().line(2), "\ty");
+        EXPECT_EQ(*form->songs().name(3), "y.wav");
+        EXPECT_FALSE(form->songs().isOpen(1));
+        EXPECT_EQ(form->ItemCount, 3);
+    }
+
+    TEST_F(StartUpTest, secondStart_afterFirstRun_takesTheReturningBranch)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        start();
+        const std::string afterFirstRun = disc.storeBytes();
+        start();
+        EXPECT_EQ(disc.storeBytes(), afterFirstRun);
+        EXPECT_EQ(form->songs().count(), 6);
+    }
+
+    struct DriverCase {
+        const char* value; // nullptr: no such key
+        bool returning;
+    };
+
+    class DriverFlagTest : public StartUpTest, public ::testing::WithParamInterface<DriverCase> { };
+
+    TEST_P(DriverFlagTest, decidesBetweenFirstAndReturningRun)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        std::string store = kReturningStore;
+        const std::string driverLine = "Driver=1\r\n";
+        const auto at = store.find(driverLine);
+        store.replace(at, driverLine.size(),
+            GetParam().value ? "Driver=" + std::string(GetParam().value) + "\r\n" : "");
+        disc.writeStore(store);
+
+        start();
+        EXPECT_EQ(form->songs().count(), GetParam().returning ? 3 : 6);
+        EXPECT_EQ(storeValue("Options", "Driver"), GetParam().returning ? GetParam().value : "1");
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Values, DriverFlagTest,
+        ::testing::Values(DriverCase { nullptr, false }, DriverCase { "0", false },
+            DriverCase { "abc", false }, DriverCase { "", false }, DriverCase { "2", true },
+            DriverCase { "-1", true }, DriverCase { "0x1", true }, DriverCase { "$10", true }));
+
+    TEST_F(StartUpTest, missingCatalogue_givesDefaultsAndAnEmptyTree)
+    {
+        start();
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(form->AudioDir, "ERROR");
+        EXPECT_EQ(form->PictureDir, "ERROR");
+        EXPECT_EQ(form->PictureQnt, 0);
+        EXPECT_EQ(form->PictureName, "");
+        EXPECT_EQ(form->songs().count(), 0);
+        EXPECT_EQ(form->ItemCount, 0);
+        EXPECT_EQ(storeValue("Options", "Driver"), "1");
+        EXPECT_EQ(storeLines("Selected_S"), 0u);
+    }
+
+    TEST_F(StartUpTest, pictureCount_isKeptInSixteenBits)
+    {
+        const std::pair<const char*, int> cases[]
+            = { { "70000", 4464 }, { "abc", 0 }, { "0x10", 16 }, { "12", 12 } };
+        for (const auto& [text, expected] : cases) {
+            SCOPED_TRACE(text);
+            disc.writeCatalogue(QStringLiteral("[Main]\nPictureQnt=%1\n").arg(QLatin1String(text)));
+            EXPECT_EQ(start()->PictureQnt, expected);
+        }
+    }
+
+    TEST_F(StartUpTest, programFolder_getsExactlyOneTrailingSeparator)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        EXPECT_EQ(start(disc.discFolder())->ProgramDir, disc.discFolder() + "/");
+        start(disc.discFolder() + "/");
+        EXPECT_EQ(form->ProgramDir, disc.discFolder() + "/");
+        EXPECT_EQ(form->AudioDir, "audio\\"); // the catalogue was found there
+    }
+
+    TEST_F(StartUpTest, unwritableStore_reportsAndEndsStartUpAtTheDriverWrite)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        // A folder whose parent is a file cannot be made, not even by the superuser.
+        const QString blocker = disc.rootPath() + QStringLiteral("/blocker");
+        DiscFixture::writeBytes(blocker, "x");
+        setProfileFolder((blocker + QStringLiteral("/vereskon")).toStdString());
+
+        start();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(
+            reports[0], QStringLiteral("Unable to write to %1/vereskon/song1_d.ini.").arg(blocker));
+        EXPECT_EQ(form->songs().count(), 0);
+        EXPECT_EQ(form->ItemCount, 0);
+        EXPECT_TRUE(form->sBut2->isEnabled());
+    }
+
+    TEST_F(StartUpTest, resize_keepsTheMinimumOuterSize)
+    {
+        start();
+        form->show();
+        const std::pair<QSize, QSize> cases[] = { { { 500, 300 }, { 640, 480 } },
+            { { 800, 470 }, { 800, 480 } }, { { 900, 700 }, { 900, 700 } } };
+        const QSize frame = form->frameGeometry().size() - form->size();
+        for (const auto& [asked, expected] : cases) {
+            form->resize(asked - frame); // outer sizes, as the user drags them
+            EXPECT_EQ(form->frameGeometry().size(), expected);
+        }
+    }
+
+    TEST_F(StartUpTest, layout_placesTheControlsByAlignment)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        start();
+        form->resize(640, 480);
+        form->show();
+        QApplication::processEvents();
+
+        const QRect client = form->client->rect();
+        EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, client.width(), 35));
+        EXPECT_EQ(form->Panel4->geometry(), QRect(0, 35, 225, client.height() - 35 - 16));
+        EXPECT_EQ(form->Splitter1->geometry().left(), 225);
+        EXPECT_EQ(form->Splitter1->width(), 1);
+        EXPECT_EQ(form->Panel2->geometry().left(), 226);
+        EXPECT_EQ(form->Panel2->geometry().right(), client.right());
+        EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, client.height() - 16, client.width(), 16));
+        EXPECT_EQ(form->Outline1->geometry(), QRect(1, 1, 223, form->Panel4->height() - 2));
+        EXPECT_EQ(form->Panel3->height(), 107);
+        EXPECT_EQ(form->rxSlider1->geometry().left(), 108);
+        EXPECT_EQ(form->rxSlider1->geometry().right() + 1, form->Panel3->width());
+
+        form->resize(900, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(form->rxSlider1->geometry().right() + 1, form->Panel3->width());
+    }
+
+    TEST_F(StartUpTest, everyExitCommand_closesTheMainWindow)
+    {
+        start();
+        const std::function<void(TForm1&)> commands[] = {
+            [](TForm1& f) { f.Exit1->trigger(); },
+            [](TForm1& f) { f.N8->trigger(); },
+            [](TForm1& f) { f.SpeedButton6->click(); },
+            [](TForm1& f) { f.close(); },
+        };
+        for (const auto& command : commands) {
+            form->show();
+            ASSERT_TRUE(form->isVisible());
+            command(*form);
+            EXPECT_FALSE(form->isVisible());
+        }
+    }
 
 } // namespace
 } // namespace vereskon
