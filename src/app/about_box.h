@@ -13,7 +13,7 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    Panel* Panel1;        // the frame of the texts
+    Panel* Panel1; // the frame of the texts
     QPushButton* OKButton; // closes the box
 };
 

@@ -9,34 +9,34 @@ namespace vereskon {
 
 namespace {
 
-bool hasDriveLetter(const QString& path)
-{
-    return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
-}
-
-QString matchComponent(const QDir& dir, const QString& name)
-{
-    if (name == u"." || name == u".." || dir.exists(name))
-        return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    bool hasDriveLetter(const QString& path)
+    {
+        return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
     }
-    return {};
-}
 
-QString matchCase(const QString& root, const QStringList& components)
-{
-    QString path = root;
-    for (const QString& component : components) {
-        const QString found = matchComponent(QDir(path), component);
-        if (found.isEmpty())
-            return {};
-        path = QDir(path).filePath(found);
+    QString matchComponent(const QDir& dir, const QString& name)
+    {
+        if (name == u"." || name == u".." || dir.exists(name))
+            return name;
+        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        for (const QString& entry : entries) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return entry;
+        }
+        return {};
     }
-    return path;
-}
+
+    QString matchCase(const QString& root, const QStringList& components)
+    {
+        QString path = root;
+        for (const QString& component : components) {
+            const QString found = matchComponent(QDir(path), component);
+            if (found.isEmpty())
+                return {};
+            path = QDir(path).filePath(found);
+        }
+        return path;
+    }
 
 } // namespace
 

@@ -21,71 +21,70 @@ namespace vereskon {
 
 namespace {
 
-QFont pixelFont(const QString& family, int pixelSize, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+    QFont pixelFont(const QString& family, int pixelSize, bool bold = false)
+    {
+        QFont font(family);
+        font.setPixelSize(pixelSize);
+        font.setBold(bold);
+        return font;
+    }
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
+    void setTextColour(QWidget* widget, const QColor& colour)
+    {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        widget->setPalette(palette);
+    }
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+    template <class W> W* named(W* widget, const char* name)
+    {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
 
-Panel* addPanel(QWidget* parent, const char* name, QRect geometry)
-{
-    auto* panel = named(new Panel(parent), name);
-    panel->setGeometry(geometry);
-    return panel;
-}
+    Panel* addPanel(QWidget* parent, const char* name, QRect geometry)
+    {
+        auto* panel = named(new Panel(parent), name);
+        panel->setGeometry(geometry);
+        return panel;
+    }
 
-QToolButton* addSpeedButton(QWidget* parent, const char* name, QRect geometry, Glyph glyph,
-    const QString& hint)
-{
-    auto* button = named(new QToolButton(parent), name);
-    button->setGeometry(geometry);
-    button->setIcon(buttonIcon(glyph));
-    button->setIconSize(QSize(16, 16));
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
+    QToolButton* addSpeedButton(
+        QWidget* parent, const char* name, QRect geometry, Glyph glyph, const QString& hint)
+    {
+        auto* button = named(new QToolButton(parent), name);
+        button->setGeometry(geometry);
+        button->setIcon(buttonIcon(glyph));
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(hint);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
 
-QLabel* addLabel(QWidget* parent, const char* name, QRect geometry, const QString& caption,
-    const QFont& font, const QColor& colour)
-{
-    auto* label = named(new QLabel(caption, parent), name);
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    setTextColour(label, colour);
-    return label;
-}
+    QLabel* addLabel(QWidget* parent, const char* name, QRect geometry, const QString& caption,
+        const QFont& font, const QColor& colour)
+    {
+        auto* label = named(new QLabel(caption, parent), name);
+        label->setGeometry(geometry);
+        label->setFont(font);
+        label->setTextFormat(Qt::PlainText);
+        setTextColour(label, colour);
+        return label;
+    }
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption)
+    {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    }
 
-// Runs a handler from a Qt signal through the error guard.
-template <class Sender, class Signal, class Handler>
-void bind(Sender* sender, Signal signal, QObject* context, Handler handler)
-{
-    QObject::connect(sender, signal, context, [handler] { guarded(handler); });
-}
+    // Runs a handler from a Qt signal through the error guard.
+    template <class Sender, class Signal, class Handler>
+    void bind(Sender* sender, Signal signal, QObject* context, Handler handler)
+    {
+        QObject::connect(sender, signal, context, [handler] { guarded(handler); });
+    }
 
 } // namespace
 
@@ -143,16 +142,16 @@ void TForm1::attachDialogs(TForm2* search, TAboutBox* about, TDualListDlg* choos
 void TForm1::createToolbar()
 {
     Panel1 = addPanel(client, "Panel1", QRect(0, 0, 632, 35));
-    sBut1 = addSpeedButton(Panel1, "sBut1", QRect(11, 5, 25, 25), Glyph::ExpandAll,
-        QStringLiteral("Расскрыть все"));
-    sBut2 = addSpeedButton(Panel1, "sBut2", QRect(37, 5, 25, 25), Glyph::CollapseAll,
-        QStringLiteral("Закрыть все"));
-    SpeedButton4 = addSpeedButton(Panel1, "SpeedButton4", QRect(83, 5, 25, 25), Glyph::Choose,
-        QStringLiteral("Выбор"));
-    SpeedButton3 = addSpeedButton(Panel1, "SpeedButton3", QRect(122, 5, 25, 25), Glyph::About,
-        QStringLiteral("О программе"));
-    SpeedButton6 = addSpeedButton(Panel1, "SpeedButton6", QRect(160, 5, 25, 25), Glyph::Exit,
-        QStringLiteral("Выход"));
+    sBut1 = addSpeedButton(
+        Panel1, "sBut1", QRect(11, 5, 25, 25), Glyph::ExpandAll, QStringLiteral("Расскрыть все"));
+    sBut2 = addSpeedButton(
+        Panel1, "sBut2", QRect(37, 5, 25, 25), Glyph::CollapseAll, QStringLiteral("Закрыть все"));
+    SpeedButton4 = addSpeedButton(
+        Panel1, "SpeedButton4", QRect(83, 5, 25, 25), Glyph::Choose, QStringLiteral("Выбор"));
+    SpeedButton3 = addSpeedButton(
+        Panel1, "SpeedButton3", QRect(122, 5, 25, 25), Glyph::About, QStringLiteral("О программе"));
+    SpeedButton6 = addSpeedButton(
+        Panel1, "SpeedButton6", QRect(160, 5, 25, 25), Glyph::Exit, QStringLiteral("Выход"));
 }
 
 void TForm1::createTree()
@@ -163,8 +162,8 @@ void TForm1::createTree()
     Outline1->setGeometry(1, 1, 223, 331);
     Outline1->setTree(&songs_);
     Outline1->setRowHeight(19);
-    Outline1->setPictures(glyphPixmap(Glyph::TopicOpen), glyphPixmap(Glyph::TopicClosed),
-        glyphPixmap(Glyph::Song));
+    Outline1->setPictures(
+        glyphPixmap(Glyph::TopicOpen), glyphPixmap(Glyph::TopicClosed), glyphPixmap(Glyph::Song));
     Outline1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     QPalette palette = Outline1->palette();
     palette.setColor(QPalette::Base, colours::silver);
@@ -233,12 +232,12 @@ void TForm1::createPlayerControls(Panel* parent, AlignLayout& layout)
         pixelFont(QStringLiteral("Arial"), 32), colours::lime);
     Label5->setToolTip(QStringLiteral("Проигранно"));
 
-    bPlay = addSpeedButton(parent, "bPlay", QRect(14, 77, 26, 26), Glyph::Play,
-        QStringLiteral("Играть"));
-    bStop = addSpeedButton(parent, "bStop", QRect(45, 77, 26, 26), Glyph::Stop,
-        QStringLiteral("Стоп"));
-    bNextSong = addSpeedButton(parent, "bNextSong", QRect(76, 77, 26, 26), Glyph::Next,
-        QStringLiteral("Следующая"));
+    bPlay = addSpeedButton(
+        parent, "bPlay", QRect(14, 77, 26, 26), Glyph::Play, QStringLiteral("Играть"));
+    bStop = addSpeedButton(
+        parent, "bStop", QRect(45, 77, 26, 26), Glyph::Stop, QStringLiteral("Стоп"));
+    bNextSong = addSpeedButton(
+        parent, "bNextSong", QRect(76, 77, 26, 26), Glyph::Next, QStringLiteral("Следующая"));
 
     rxSlider1 = named(new TrackBar(parent), "rxSlider1");
     rxSlider1->setGeometry(108, 74, 293, 32);

@@ -45,42 +45,42 @@ public:
     void attachDialogs(TForm2* search, TAboutBox* about, TDualListDlg* chooser);
 
     // --- controls, in the order of creation --------------------------------------------------
-    QWidget* client;          // the client area, laid out by alignment
-    Panel* Panel1;            // toolbar
-    QToolButton* sBut1;       // expand all
-    QToolButton* sBut2;       // collapse all
+    QWidget* client; // the client area, laid out by alignment
+    Panel* Panel1; // toolbar
+    QToolButton* sBut1; // expand all
+    QToolButton* sBut2; // collapse all
     QToolButton* SpeedButton4; // song chooser
     QToolButton* SpeedButton3; // about box
     QToolButton* SpeedButton6; // exit
-    Panel* Panel4;            // holds the tree
-    SongTreeView* Outline1;   // the main song tree: the playing list
-    TSplitter* Splitter1;     // between the tree and the player area
-    Panel* Panel2;            // the player area
-    Panel* Panel5;            // picture area
-    Panel* Panel7;            // spacer above the picture
-    Panel* Panel12;           // spacer below the picture
+    Panel* Panel4; // holds the tree
+    SongTreeView* Outline1; // the main song tree: the playing list
+    TSplitter* Splitter1; // between the tree and the player area
+    Panel* Panel2; // the player area
+    Panel* Panel5; // picture area
+    Panel* Panel7; // spacer above the picture
+    Panel* Panel12; // spacer below the picture
     std::unique_ptr<MediaDevice> MPlay1; // the media player, never visible
-    Panel* Panel10;           // picture frame
-    QLabel* Image1;           // the slide, stretched to the frame
-    Panel* Panel3;            // player controls
-    Panel* Panel8;            // title strip
-    QLabel* Label2;           // the current song's title
-    Panel* Panel9;            // time strip
-    QLabel* Label1;           // song duration
-    QLabel* Label5;           // elapsed time
-    QToolButton* bPlay;       // play the selected item
-    QToolButton* bStop;       // stop
-    QToolButton* bNextSong;   // next item
-    TrackBar* rxSlider1;      // position in the song, milliseconds
-    QStatusBar* StatusBar1;   // empty
-    QTimer* Timer1;           // play timer, 200 ms
-    QTimer* Timer2;           // slide timer, 30 s
+    Panel* Panel10; // picture frame
+    QLabel* Image1; // the slide, stretched to the frame
+    Panel* Panel3; // player controls
+    Panel* Panel8; // title strip
+    QLabel* Label2; // the current song's title
+    Panel* Panel9; // time strip
+    QLabel* Label1; // song duration
+    QLabel* Label5; // elapsed time
+    QToolButton* bPlay; // play the selected item
+    QToolButton* bStop; // stop
+    QToolButton* bNextSong; // next item
+    TrackBar* rxSlider1; // position in the song, milliseconds
+    QStatusBar* StatusBar1; // empty
+    QTimer* Timer1; // play timer, 200 ms
+    QTimer* Timer2; // slide timer, 30 s
 
     QMenu* File1;
     QAction* Exit1;
     QMenu* View1;
-    QAction* N5;        // find
-    QAction* N6;        // find next
+    QAction* N5; // find
+    QAction* N6; // find next
     QAction* Collapse1; // expand or collapse all, by its caption
     QMenu* Help1;
     QAction* About1;
@@ -93,12 +93,12 @@ public:
 
     // --- fields --------------------------------------------------------------------------
     uint16_t ItemCount = 0;
-    std::string ProgramDir;  // the disc's root, ending in a separator (UTF-8)
-    std::string AudioDir;    // prefix of every sound file (CP1251, as in the catalogue)
-    std::string PictureDir;  // prefix of every slide (CP1251)
+    std::string ProgramDir; // the disc's root, ending in a separator (UTF-8)
+    std::string AudioDir; // prefix of every sound file (CP1251, as in the catalogue)
+    std::string PictureDir; // prefix of every slide (CP1251)
     uint16_t PictureQnt = 0; // number of slides
     std::string PictureName; // file-name stem of the slides (CP1251)
-    uint16_t PictureNo = 0;  // the slide last shown
+    uint16_t PictureNo = 0; // the slide last shown
     std::unique_ptr<TIniFile> CatalogueIni;
     std::unique_ptr<TIniFile> StoreIni;
 

@@ -41,8 +41,8 @@ Windows createWindows(std::string programDir, std::unique_ptr<MediaDevice> devic
     windows.Form2 = std::make_unique<TForm2>();
     windows.AboutBox = std::make_unique<TAboutBox>();
     windows.DualListDlg = std::make_unique<TDualListDlg>();
-    windows.Form1->attachDialogs(windows.Form2.get(), windows.AboutBox.get(),
-        windows.DualListDlg.get());
+    windows.Form1->attachDialogs(
+        windows.Form2.get(), windows.AboutBox.get(), windows.DualListDlg.get());
     return windows;
 }
 

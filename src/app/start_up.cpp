@@ -1,15 +1,14 @@
 // Start-up, resizing and shut-down of the main window.
-#include "main_window.h"
-
 #include "about_box.h"
 #include "catalogue_keys.h"
 #include "catalogue_loader.h"
 #include "codec_installer.h"
 #include "error_report.h"
 #include "ini_file.h"
+#include "main_window.h"
+#include "panel.h"
 #include "selection_store.h"
 #include "store_keys.h"
-#include "panel.h"
 #include "track_bar.h"
 
 #include <QCloseEvent>
@@ -22,15 +21,15 @@ namespace vereskon {
 
 namespace {
 
-constexpr int kMinOuterWidth = 640;
-constexpr int kMinOuterHeight = 480;
+    constexpr int kMinOuterWidth = 640;
+    constexpr int kMinOuterHeight = 480;
 
-std::string withSeparator(std::string dir)
-{
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return dir;
-}
+    std::string withSeparator(std::string dir)
+    {
+        if (dir.empty() || dir.back() != '/')
+            dir += '/';
+        return dir;
+    }
 
 } // namespace
 
@@ -40,7 +39,8 @@ void TForm1::FormCreate()
     CatalogueIni = std::make_unique<TIniFile>(ProgramDir + "tracker.ini");
     AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, "ERROR");
     PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, "ERROR");
-    PictureQnt = static_cast<uint16_t>(CatalogueIni->ReadInteger(keys::kMain, keys::kPictureQnt, 0));
+    PictureQnt
+        = static_cast<uint16_t>(CatalogueIni->ReadInteger(keys::kMain, keys::kPictureQnt, 0));
     PictureName = CatalogueIni->ReadString(keys::kMain, keys::kPictureName, "");
 
     StoreIni = std::make_unique<TIniFile>(store::kFileName);

@@ -16,6 +16,10 @@ namespace vereskon {
 // The deepest level an item may have: a child below an item of this level fails.
 inline constexpr int maxItemLevel = 256;
 
+// Room that a new topic keeps for itself and its songs (a catalogue topic holds up to 15),
+// so that adding its songs one by one does not move the items again and again.
+inline constexpr size_t topicItemsReserved = 16;
+
 struct TreeItem {
     std::string text;
     AttachedName name;

@@ -138,6 +138,7 @@ Topic& TopicSequence::append(TreeItem topicItem)
     if (slotCount() >= capacity_)
         pack(capacityFor(live_ + 1));
     auto topic = std::make_unique<Topic>();
+    topic->items.reserve(topicItemsReserved);
     topic->items.push_back(std::move(topicItem));
     const int slot = slotCount();
     slots_.push_back(std::move(topic));

@@ -139,7 +139,7 @@ void TreeBuilder::append(std::string text, AttachedName name, int level)
     TreeItem item { std::move(text), std::move(name), level, false };
     if (level == 1) {
         topics_.push_back(std::make_unique<Topic>());
-        topics_.back()->items.reserve(16);
+        topics_.back()->items.reserve(topicItemsReserved);
     } else if (level > 2) {
         topics_.back()->deep = true;
     }

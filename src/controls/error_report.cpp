@@ -9,63 +9,63 @@ namespace vereskon {
 
 namespace {
 
-constexpr int kFoldedShown = 5;
+    constexpr int kFoldedShown = 5;
 
-struct ReportState {
-    ErrorReport::Presenter presenter;
-    QPointer<QMessageBox> box; // the box on screen, if any
-    QStringList folded;        // messages folded into it
-    int foldedCount = 0;
-};
+    struct ReportState {
+        ErrorReport::Presenter presenter;
+        QPointer<QMessageBox> box; // the box on screen, if any
+        QStringList folded; // messages folded into it
+        int foldedCount = 0;
+    };
 
-ReportState& state()
-{
-    static ReportState s;
-    return s;
-}
-
-QString foldedText(const ReportState& s)
-{
-    QStringList lines = s.folded.mid(0, kFoldedShown);
-    if (s.foldedCount > kFoldedShown)
-        lines << QStringLiteral("… и ещё ошибок: %1").arg(s.foldedCount - kFoldedShown);
-    return lines.join(QStringLiteral("\n\n"));
-}
-
-void fold(ReportState& s, const QString& text)
-{
-    ++s.foldedCount;
-    if (s.folded.size() < kFoldedShown)
-        s.folded << text;
-    s.box->setText(foldedText(s));
-}
-
-void showBox(ReportState& s, const QString& text)
-{
-    s.folded = QStringList { text };
-    s.foldedCount = 1;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-        QMessageBox::Ok, QApplication::activeWindow());
-    s.box = &box;
-    box.exec();
-    s.box = nullptr;
-    s.folded.clear();
-    s.foldedCount = 0;
-}
-
-void present(const QString& text)
-{
-    ReportState& s = state();
-    if (s.presenter) {
-        s.presenter(text);
-        return;
+    ReportState& state()
+    {
+        static ReportState s;
+        return s;
     }
-    if (s.box) {
-        fold(s, text);
-        return;
+
+    QString foldedText(const ReportState& s)
+    {
+        QStringList lines = s.folded.mid(0, kFoldedShown);
+        if (s.foldedCount > kFoldedShown)
+            lines << QStringLiteral("… и ещё ошибок: %1").arg(s.foldedCount - kFoldedShown);
+        return lines.join(QStringLiteral("\n\n"));
     }
-    showBox(s, text);
-}
+
+    void fold(ReportState& s, const QString& text)
+    {
+        ++s.foldedCount;
+        if (s.folded.size() < kFoldedShown)
+            s.folded << text;
+        s.box->setText(foldedText(s));
+    }
+
+    void showBox(ReportState& s, const QString& text)
+    {
+        s.folded = QStringList { text };
+        s.foldedCount = 1;
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+            QMessageBox::Ok, QApplication::activeWindow());
+        s.box = &box;
+        box.exec();
+        s.box = nullptr;
+        s.folded.clear();
+        s.foldedCount = 0;
+    }
+
+    void present(const QString& text)
+    {
+        ReportState& s = state();
+        if (s.presenter) {
+            s.presenter(text);
+            return;
+        }
+        if (s.box) {
+            fold(s, text);
+            return;
+        }
+        showBox(s, text);
+    }
 
 } // namespace
 

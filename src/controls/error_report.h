@@ -28,8 +28,7 @@ public:
 };
 
 // Runs a handler that Qt calls: no exception ever crosses into Qt.
-template <class Handler>
-void guarded(Handler&& handler) noexcept
+template <class Handler> void guarded(Handler&& handler) noexcept
 {
     try {
         handler();

@@ -6,21 +6,23 @@ namespace vereskon {
 
 namespace {
 
-void drawBevel(QPainter& p, QRect& r, Panel::Bevel bevel, const QPalette& palette)
-{
-    if (bevel == Panel::Bevel::None)
-        return;
-    const bool raised = bevel == Panel::Bevel::Raised;
-    const QColor topLeft = raised ? palette.color(QPalette::Light) : palette.color(QPalette::Dark);
-    const QColor bottomRight = raised ? palette.color(QPalette::Dark) : palette.color(QPalette::Light);
-    p.setPen(topLeft);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    r.adjust(1, 1, -1, -1);
-}
+    void drawBevel(QPainter& p, QRect& r, Panel::Bevel bevel, const QPalette& palette)
+    {
+        if (bevel == Panel::Bevel::None)
+            return;
+        const bool raised = bevel == Panel::Bevel::Raised;
+        const QColor topLeft
+            = raised ? palette.color(QPalette::Light) : palette.color(QPalette::Dark);
+        const QColor bottomRight
+            = raised ? palette.color(QPalette::Dark) : palette.color(QPalette::Light);
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    }
 
 } // namespace
 
