@@ -106,6 +106,9 @@ bool ansiSameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    // Names are nearly always spelt as the file spells them; the bytes tell that at once.
+    if (a == b)
+        return true;
     const auto& table = ansiUpperTable();
     for (size_t i = 0; i < a.size(); ++i) {
         if (table[static_cast<unsigned char>(a[i])] != table[static_cast<unsigned char>(b[i])])

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 
 // Section and key names of the catalogue file, tracker.ini.
@@ -25,9 +26,14 @@ inline constexpr const char* kError = "ERROR";
 // What a missing count reads as.
 inline constexpr int kMissingCount = -1;
 
+// Built in place: the loader makes two of these for every song.
 inline std::string numbered(const char* prefix, int n)
 {
-    return prefix + std::to_string(n);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, n);
+    std::string name(prefix);
+    name.append(digits, written.ptr);
+    return name;
 }
 
 } // namespace vereskon::keys

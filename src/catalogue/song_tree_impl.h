@@ -106,6 +106,7 @@ private:
     };
 
     void pack(int capacity);
+    void resizeSums(int capacity);
     void index(int slot);
     // The sums with a short way for the first and the last topic, where the chooser and
     // the loaders do most of their work.

@@ -26,6 +26,9 @@ void SlotSums::reset(int capacity, const std::vector<int>& values)
 
 void SlotSums::add(int slot, int delta)
 {
+    // A song added to a closed topic changes no row count; nothing to walk then.
+    if (delta == 0)
+        return;
     total_ += delta;
     for (int i = slot + 1; i <= capacity_; i += i & -i)
         tree_[static_cast<size_t>(i)] += delta;
@@ -122,6 +125,11 @@ void TopicSequence::pack(int capacity)
         rowSize_[slot] = rowsOf(*slots_[slot]);
         index(static_cast<int>(slot));
     }
+    resizeSums(capacity);
+}
+
+void TopicSequence::resizeSums(int capacity)
+{
     capacity_ = capacity;
     items_.reset(capacity, itemSize_);
     rows_.reset(capacity, rowSize_);
@@ -134,9 +142,14 @@ void TopicSequence::index(int slot)
 
 Topic& TopicSequence::append(TreeItem topicItem)
 {
-    // Slot numbers must stay below the capacity of the sums; packing makes room.
-    if (slotCount() >= capacity_)
-        pack(capacityFor(live_ + 1));
+    // Slot numbers must stay below the capacity of the sums. Without an empty slot every
+    // topic keeps its number, so the sums only need more room; otherwise packing makes it.
+    if (slotCount() >= capacity_) {
+        if (live_ == slotCount())
+            resizeSums(capacityFor(live_ + 1));
+        else
+            pack(capacityFor(live_ + 1));
+    }
     auto topic = std::make_unique<Topic>();
     topic->items.reserve(topicItemsReserved);
     topic->items.push_back(std::move(topicItem));
