@@ -85,16 +85,9 @@ void ProfileFile::buildIndex() const
 {
     auto index = std::make_unique<Index>();
     index->source = &bytes_;
-    const size_t total = bytes_.size();
-    for (size_t pos = 0; pos < total;) {
-        size_t end = pos;
-        while (end < total && bytes_[end] != '\r' && bytes_[end] != '\n')
-            ++end;
-        size_t next = end;
-        if (next < total)
-            next += (bytes_[next] == '\r' && next + 1 < total && bytes_[next + 1] == '\n') ? 2 : 1;
-        index->lines.push_back({ pos, end, next });
-        pos = next;
+    for (LineWalker walker(bytes_); !walker.atEnd();) {
+        const LineWalker::Line line = walker.next();
+        index->lines.push_back({ line.begin, line.end, line.next });
     }
     for (size_t i = 0; i < index->lines.size(); ++i) {
         const auto name = headerName(index->text(bytes_, i));
@@ -260,6 +253,10 @@ void ProfileFile::replaceSection(std::string_view section, const std::vector<std
 void ProfileFile::appendSection(std::string_view section, const std::vector<std::string>& lines)
 {
     ensureFinalLineEnd();
+    size_t added = section.size() + 2 + lineEnd.size();
+    for (const std::string& line : lines)
+        added += line.size() + lineEnd.size();
+    bytes_.reserve(bytes_.size() + added);
     bytes_.append("[").append(section).append("]").append(lineEnd);
     for (const std::string& line : lines)
         bytes_.append(line).append(lineEnd);
@@ -268,22 +265,27 @@ void ProfileFile::appendSection(std::string_view section, const std::vector<std:
 
 bool ProfileFile::removeSection(std::string_view section)
 {
-    const Index& ix = index();
-    std::string kept;
-    size_t from = 0;
-    bool removed = false;
-    for (const Index::Section& sec : ix.sections) {
-        if (!ansiSameText(*headerName(ix.text(bytes_, sec.header)), section))
-            continue;
-        const size_t begin = ix.lines[sec.header].begin;
-        kept.append(bytes_, from, begin - from);
-        from = ix.offsetOfLine(sec.endLine, bytes_.size());
-        removed = true;
+    // One walk over the lines finds the byte ranges of every copy; no index is built, as
+    // the removal drops it at once.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    bool inside = false;
+    for (LineWalker walker(bytes_); !walker.atEnd();) {
+        const LineWalker::Line line = walker.next();
+        const std::string_view text(bytes_.data() + line.begin, line.end - line.begin);
+        if (const auto name = headerName(text)) {
+            if (inside)
+                ranges.back().second = line.begin;
+            inside = ansiSameText(*name, section);
+            if (inside)
+                ranges.push_back({ line.begin, bytes_.size() });
+        }
     }
-    if (!removed)
+    if (ranges.empty())
         return false;
-    kept.append(bytes_, from, std::string::npos);
-    bytes_ = std::move(kept);
+    // From the back, so that the earlier ranges keep their offsets; a section at the end
+    // of the file, where lists are appended, costs no move at all.
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+        bytes_.erase(range->first, range->second - range->first);
     index_.reset();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ansi_text.h"
 #include "profile_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,50 @@ inline std::optional<std::string_view> headerName(std::string_view line)
         return std::nullopt;
     return trim(line.substr(1, close - 1));
 }
+
+// Walks the lines of a text: each line ends at CR LF, LF or CR. The library's (vectorised)
+// search finds the next CR and the next LF; each result is kept until the walk passes it, so
+// that a text with only one kind of line end is still searched once, not once per line.
+class LineWalker {
+public:
+    struct Line {
+        size_t begin; // first byte
+        size_t end; // first byte of the line end
+        size_t next; // first byte of the next line
+    };
+
+    explicit LineWalker(std::string_view bytes)
+        : bytes_(bytes)
+        , cr_(find('\r'))
+        , lf_(find('\n'))
+    {
+    }
+
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+
+    Line next()
+    {
+        if (cr_ < pos_)
+            cr_ = find('\r');
+        if (lf_ < pos_)
+            lf_ = find('\n');
+        const size_t end = std::min(cr_, lf_);
+        size_t next = end;
+        if (next < bytes_.size())
+            next += (end == cr_ && lf_ == end + 1) ? 2 : 1;
+        const Line line { pos_, end, next };
+        pos_ = next;
+        return line;
+    }
+
+private:
+    size_t find(char c) const { return std::min(bytes_.find(c, pos_), bytes_.size()); }
+
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    size_t cr_;
+    size_t lf_;
+};
 
 struct KeyValue {
     std::string_view key;

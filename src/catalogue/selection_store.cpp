@@ -81,7 +81,10 @@ namespace {
         const std::string_view text(buffer, m);
         size_t pos = 0;
         for (int k = 0; pos < text.size(); ++k) {
-            const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+            // A plain loop: find_first_of runs a search of its two characters at every byte.
+            size_t end = pos;
+            while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+                ++end;
             const std::string_view name = text.substr(pos, end - pos);
             pos = end;
             if (pos < text.size())

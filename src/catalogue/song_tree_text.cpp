@@ -53,25 +53,32 @@ namespace {
             for (;;) {
                 if (pos_ == len_ && !fill())
                     return started;
-                const char c = block_[pos_++];
                 if (skipLf_) {
                     skipLf_ = false;
-                    if (c == '\n')
+                    if (block_[pos_] == '\n' && ++pos_ == len_)
                         continue;
                 }
+                // The bytes up to the next CR or SUB in this block belong to the line.
+                int run = pos_;
+                while (run < len_ && block_[run] != '\r' && block_[run] != subByte)
+                    ++run;
+                if (run > pos_) {
+                    if (line.size() + static_cast<size_t>(run - pos_) > longestLine)
+                        throw OutlineError("Line too long");
+                    line.append(block_ + pos_, static_cast<size_t>(run - pos_));
+                    started = true;
+                }
+                pos_ = run;
+                if (pos_ == len_)
+                    continue;
+                const char c = block_[pos_++];
                 if (c == subByte) {
                     ended_ = true;
                     pos_ = len_;
                     return started;
                 }
-                if (c == '\r') {
-                    skipLf_ = true;
-                    return true;
-                }
-                if (line.size() == longestLine)
-                    throw OutlineError("Line too long");
-                line.push_back(c);
-                started = true;
+                skipLf_ = true; // c is CR
+                return true;
             }
         }
 
