@@ -13,13 +13,15 @@ namespace vereskon {
 
 namespace {
 
-    // Stores both trees; a failure is kept and returned, so that the choice still becomes the
-    // playing list and the failure is reported once, after every other step.
+    // Stores both trees in one write, so that the store never pairs one of them with the other's
+    // old state; a failure is kept and returned, so that the choice still becomes the playing
+    // list and the failure is reported once, after every other step.
     std::exception_ptr storeChoice(TDualListDlg& chooser)
     {
         try {
-            SaveSongList(store::kFileNameCapitalised, store::kNotSelected, chooser.sourceSongs());
-            SaveSongList(store::kFileNameCapitalised, store::kSelected, chooser.chosenSongs());
+            SaveSongLists(store::kFileNameCapitalised,
+                { { store::kNotSelected, &chooser.sourceSongs() },
+                    { store::kSelected, &chooser.chosenSongs() } });
         } catch (...) {
             return std::current_exception();
         }

@@ -117,16 +117,23 @@ namespace {
 
 void SaveSongList(const std::string& fileName, const std::string& listName, SongTree& tree)
 {
-    const std::string linesSection = store::linesSection(listName);
-    const std::string namesSection = store::namesSection(listName);
-    const LineList lines = tree.lines();
+    SaveSongLists(fileName, { { listName, &tree } });
+}
+
+void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave> lists)
+{
     const QString path = profilePath(fileName);
     ProfileFile file = ProfileFile::load(path);
-    // Every copy goes, so that no stale copy of a section hides the new one from readers.
-    file.removeSection(linesSection);
-    file.removeSection(namesSection);
-    file.appendSection(linesSection, quotedLines(lines));
-    file.appendSection(namesSection, names(lines));
+    for (const ListToSave& list : lists) {
+        const std::string linesSection = store::linesSection(list.name);
+        const std::string namesSection = store::namesSection(list.name);
+        const LineList lines = list.tree->lines();
+        // Every copy goes, so that no stale copy of a section hides the new one from readers.
+        file.removeSection(linesSection);
+        file.removeSection(namesSection);
+        file.appendSection(linesSection, quotedLines(lines));
+        file.appendSection(namesSection, names(lines));
+    }
     file.save(path);
 }
 

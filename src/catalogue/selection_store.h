@@ -3,6 +3,7 @@
 #include "byte_stream.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace vereskon {
@@ -21,6 +22,15 @@ public:
 // line for an item without one), in listName + "_F". The file is replaced atomically; a
 // failure throws ProfileWriteError and leaves the previous file as it was.
 void SaveSongList(const std::string& fileName, const std::string& listName, SongTree& tree);
+
+// Several lists saved as one replace of the file, in their order, each exactly as
+// SaveSongList saves it: the store never holds one list of a new choice beside another
+// of the old one.
+struct ListToSave {
+    std::string name;
+    SongTree* tree;
+};
+void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave> lists);
 
 // Clears the tree and fills it from the list's two sections, however long they are. Line i
 // of the names section goes to item i + 1; a blank line is an empty name, and blank lines

@@ -79,6 +79,35 @@ namespace {
         EXPECT_EQ(loaded("Selected"), exampleLines);
     }
 
+    TEST_F(SelectionStoreTest, listsSavedTogetherAreOneWriteOfTheSameBytes)
+    {
+        SongTree left;
+        SongTree chosen;
+        fillExample(left);
+        fillExample(chosen);
+        chosen.deleteLine(1);
+        writeStore("[Options]\r\nDriver=1\r\n");
+        SaveSongList("Song1_d.ini", "NotSelected", left);
+        SaveSongList("Song1_d.ini", "Selected", chosen);
+        const std::string oneByOne = storeBytes();
+
+        writeStore("[Options]\r\nDriver=1\r\n");
+        SaveSongLists("Song1_d.ini", { { "NotSelected", &left }, { "Selected", &chosen } });
+        EXPECT_EQ(storeBytes(), oneByOne);
+
+        // A write that fails changes neither list.
+        const std::string before = storeBytes();
+        for (int i = 0; i < 100; ++i)
+            left.addTopLevel("topic " + std::to_string(i), makeName("t.bmp"));
+        {
+            const FileSizeLimit limit(before.size() + 10);
+            EXPECT_THROW(
+                SaveSongLists("Song1_d.ini", { { "NotSelected", &left }, { "Selected", &left } }),
+                ProfileWriteError);
+        }
+        EXPECT_EQ(storeBytes(), before);
+    }
+
     TEST_F(SelectionStoreTest, everyStaleCopyOfASectionGoes)
     {
         writeStore(
