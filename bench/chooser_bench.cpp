@@ -79,8 +79,8 @@ namespace {
         ->Arg(65535)
         ->Unit(benchmark::kMillisecond);
 
-    // OK after "Добавить все": the empty left-out list and the whole chosen tree are stored, and
-    // the chosen tree becomes the playing list.
+    // OK after "Добавить все": the empty left-out list and the whole chosen tree are stored in
+    // one write, and the chosen tree becomes the playing list.
     void BM_OkStep(benchmark::State& state)
     {
         QTemporaryDir folder;
@@ -92,8 +92,8 @@ namespace {
         chosen.copyLines(collection(static_cast<int>(state.range(0))));
         playing.copyLines(collection(static_cast<int>(state.range(0)), "Old "));
         for (auto _ : state) {
-            SaveSongList(store::kFileNameCapitalised, store::kNotSelected, leftOut);
-            SaveSongList(store::kFileNameCapitalised, store::kSelected, chosen);
+            SaveSongLists(store::kFileNameCapitalised,
+                { { store::kNotSelected, &leftOut }, { store::kSelected, &chosen } });
             playing.copyLines(chosen.lines());
         }
         state.SetItemsProcessed(state.iterations() * state.range(0));
