@@ -37,18 +37,36 @@ export XDG_CONFIG_HOME="$work/config"
 "$disc/$(basename "$program")" > "$work/program.log" 2>&1 &
 pid=$!
 
-# Collect the main window's title as it changes, for a few songs' worth of time.
+expected=("Песня а1" "Песня а2" "Тема Б" "Песня б1" "Песня а1")
+matched=0
+# How many of the expected titles the titles seen so far follow, in order.
+count_matched() {
+  local at=0 name
+  while read -r name; do
+    if [ "$at" -lt "${#expected[@]}" ] && [ "$name" = "ВЕРЕСКОН <Выпуск 1> (${expected[$at]})" ]; then
+      at=$((at + 1))
+    fi
+  done < "$titles"
+  echo "$at"
+}
+
+# Collect the main window's title as it changes, until the songs have gone round once
+# (a slow machine gets up to half a minute).
 titles="$work/titles"
 : > "$titles"
 window=""
-for _ in $(seq 1 160); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ] && [ "$matched" -lt "${#expected[@]}" ]; do
   sleep 0.05
   if [ -z "$window" ]; then
     window=$(xdotool search --onlyvisible --name 'ВЕРЕСКОН' 2>/dev/null | head -n 1 || true)
     continue
   fi
   name=$(xdotool getwindowname "$window" 2>/dev/null || true)
-  [ -n "$name" ] && [ "$name" != "$(tail -n 1 "$titles")" ] && echo "$name" >> "$titles"
+  if [ -n "$name" ] && [ "$name" != "$(tail -n 1 "$titles")" ]; then
+    echo "$name" >> "$titles"
+    matched=$(count_matched)
+  fi
 done
 
 fail() { echo "FAIL: $*"; echo "titles seen:"; cat "$titles"; cat "$work/program.log"; exit 1; }
@@ -59,12 +77,5 @@ store="$work/config/vereskon/song1_d.ini"
 grep -q $'^Driver=1\r$' "$store" || fail "the first-run flag is missing from the store"
 [ "$(sed -n '/^\[Selected_S\]/,/^\[/p' "$store" | grep -c '^"')" -eq 5 ] || fail "Selected does not hold the catalogue"
 
-expected=("Песня а1" "Песня а2" "Тема Б" "Песня б1" "Песня а1")
-at=0
-while read -r name; do
-  if [ "$at" -lt "${#expected[@]}" ] && [ "$name" = "ВЕРЕСКОН <Выпуск 1> (${expected[$at]})" ]; then
-    at=$((at + 1))
-  fi
-done < "$titles"
-[ "$at" -eq "${#expected[@]}" ] || fail "the titles did not follow the songs (matched $at of ${#expected[@]})"
+[ "$matched" -eq "${#expected[@]}" ] || fail "the titles did not follow the songs (matched $matched of ${#expected[@]})"
 echo "end to end: passed"
