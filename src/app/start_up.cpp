@@ -11,7 +11,6 @@
 #include "store_keys.h"
 #include "track_bar.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -138,13 +137,6 @@ void TForm1::showEvent(QShowEvent* event)
         }
     }
     guarded([this] { Timer2Timer(); });
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    // Closing the main window ends the program at once, with no question asked.
-    event->accept();
-    QMainWindow::closeEvent(event);
 }
 
 } // namespace vereskon
