@@ -36,8 +36,8 @@ void TForm1::FormCreate()
 {
     ProgramDir = withSeparator(ProgramDir);
     CatalogueIni = std::make_unique<TIniFile>(ProgramDir + "tracker.ini");
-    AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, "ERROR");
-    PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, "ERROR");
+    AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, keys::kError);
+    PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, keys::kError);
     PictureQnt
         = static_cast<uint16_t>(CatalogueIni->ReadInteger(keys::kMain, keys::kPictureQnt, 0));
     PictureName = CatalogueIni->ReadString(keys::kMain, keys::kPictureName, "");
