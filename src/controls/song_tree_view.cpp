@@ -6,11 +6,14 @@
 #include "song_tree.h"
 
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -336,6 +339,18 @@ QSize SongTreeView::sizeHint() const
 QSize SongTreeView::minimumSizeHint() const
 {
     return QSize(0, 0);
+}
+
+// The hint is a title from the catalogue, always shown as plain text: a title that happens to
+// look like markup is not formatted.
+bool SongTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && Qt::mightBeRichText(toolTip())) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(toolTip()), this);
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void SongTreeView::paintEvent(QPaintEvent*)

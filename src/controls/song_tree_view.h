@@ -52,6 +52,7 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers mods);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,14 @@ namespace {
         QHelpEvent help(QEvent::ToolTip, onRow(0), viewport()->mapToGlobal(onRow(0)));
         QApplication::sendEvent(viewport(), &help);
         EXPECT_EQ(QToolTip::text(), QStringLiteral("Topic B"));
+        QToolTip::hideText();
+
+        // A title that looks like markup is shown as it is written.
+        view.setToolTip(QStringLiteral("<b>Topic</b> & co"));
+        QApplication::sendEvent(viewport(), &help);
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Topic</b> & co"));
         QToolTip::hideText();
     }
 
