@@ -111,6 +111,17 @@ SndFile3=three.wav
         }
     }
 
+    TEST_F(LoadAllTest, mistypedCountsStopAtTheMostItemsATreeHolds)
+    {
+        load("[Main]\nQuantityTopics=3\n[Topic1]\nQuantitySounds=2000000000\n");
+        EXPECT_EQ(tree.count(), 65535);
+        EXPECT_EQ(tree.level(1), 1);
+        EXPECT_EQ(tree.line(65534), "\tERROR");
+
+        load("[Main]\nQuantityTopics=2000000000\n");
+        EXPECT_EQ(tree.count(), 65535);
+    }
+
     TEST_F(LoadAllTest, replacesWhatTheTreeHeld)
     {
         tree.addTopLevel("old", makeName("old.bmp"));
