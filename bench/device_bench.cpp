@@ -68,15 +68,23 @@ SongFolder& folder()
     return instance;
 }
 
+// The benchmark's song, made on first use; empty, with the benchmark skipped, when the tools
+// that make it are missing.
+std::string songFor(benchmark::State& state)
+{
+    const std::string path = folder().song(kSongs[state.range(0)]);
+    if (path.empty())
+        state.SkipWithError("the song could not be made (sox or ffmpeg missing?)");
+    return path;
+}
+
 // Opens the song, timing only the open; the close of the previous song is not counted.
 void BM_OpenTenMinuteSong(benchmark::State& state)
 {
     const Song& song = kSongs[state.range(0)];
-    const std::string path = folder().song(song);
-    if (path.empty()) {
-        state.SkipWithError("the song could not be made (sox or ffmpeg missing?)");
+    const std::string path = songFor(state);
+    if (path.empty())
         return;
-    }
     GstMediaDevice device("fakesink sync=true");
     device.setFileName(path);
     for (auto _ : state) {
@@ -95,11 +103,9 @@ BENCHMARK(BM_OpenTenMinuteSong)->DenseRange(0, 3)->UseManualTime()->Unit(benchma
 void BM_SeekInTenMinuteSong(benchmark::State& state)
 {
     const Song& song = kSongs[state.range(0)];
-    const std::string path = folder().song(song);
-    if (path.empty()) {
-        state.SkipWithError("the song could not be made (sox or ffmpeg missing?)");
+    const std::string path = songFor(state);
+    if (path.empty())
         return;
-    }
     GstMediaDevice device("fakesink sync=true");
     device.setFileName(path);
     device.open();

@@ -1,4 +1,5 @@
 #include "fake_media_device.h"
+#include "playback/device_checks.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -110,25 +111,10 @@ namespace {
 
     TEST_F(FakeMediaDeviceTest, raisesNoDeviceOpenWithNoFileOpen)
     {
-        const std::pair<const char*, std::function<void()>> operations[] = {
-            { "length", [this] { device.length(); } },
-            { "position", [this] { device.position(); } },
-            { "seek", [this] { device.seek(0); } },
-            { "play", [this] { device.play(); } },
-            { "stop", [this] { device.stop(); } },
-        };
-        for (const auto& [name, operation] : operations) {
-            try {
-                operation();
-                ADD_FAILURE() << name << " did not raise";
-            } catch (const EMCIDeviceError& error) {
-                EXPECT_STREQ(error.what(), kNoDeviceOpen) << name;
-            }
-        }
+        testing::expectNoDeviceOpenFromEveryCall(device);
         EXPECT_EQ(device.mode(), ModeNotReady);
         device.setModeWithoutFile(ModeStopped);
         EXPECT_EQ(device.mode(), ModeStopped);
-        EXPECT_NO_THROW(device.close());
     }
 
     TEST_F(FakeMediaDeviceTest, recordsTheCallsMadeIncludingThoseThatRaised)

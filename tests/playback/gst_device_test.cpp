@@ -2,6 +2,7 @@
 // are short, so each test plays for well under a second.
 
 #include "gst_media_device.h"
+#include "playback/device_checks.h"
 #include "playback/wave_files.h"
 
 #include <chrono>
@@ -219,23 +220,8 @@ namespace {
     TEST(GstMediaDevice, raisesNoDeviceOpenWithNoFileOpen)
     {
         GstMediaDevice device(kTestSink);
-        const std::pair<const char*, std::function<void()>> operations[] = {
-            { "length", [&] { device.length(); } },
-            { "position", [&] { device.position(); } },
-            { "seek", [&] { device.seek(0); } },
-            { "play", [&] { device.play(); } },
-            { "stop", [&] { device.stop(); } },
-        };
-        for (const auto& [name, operation] : operations) {
-            try {
-                operation();
-                ADD_FAILURE() << name << " did not raise";
-            } catch (const EMCIDeviceError& error) {
-                EXPECT_STREQ(error.what(), kNoDeviceOpen) << name;
-            }
-        }
+        testing::expectNoDeviceOpenFromEveryCall(device);
         EXPECT_EQ(device.mode(), ModeNotReady);
-        EXPECT_NO_THROW(device.close());
     }
 
 } // namespace
