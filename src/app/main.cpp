@@ -1,16 +1,31 @@
+#include "command_line.h"
+#include "desktop_identity.h"
+#include "disc_location.h"
 #include "gst_media_device.h"
 #include "main_window.h"
 #include "program.h"
+#include "program_settings.h"
+#include "russian_qt.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Read before any window exists: --help and a mistyped line answer without a display.
+    const vereskon::CommandLine line
+        = vereskon::parseCommandLine(vereskon::argumentsOf(argc, argv));
+    if (line.action != vereskon::CommandLine::Action::Run)
+        return vereskon::answer(line);
+
     QApplication app(argc, argv);
     vereskon::setUpApplication();
+    vereskon::setUpDesktopIdentity();
+    vereskon::useRussianQtTexts(app);
+    vereskon::ProgramSettings settings;
+    const QString disc
+        = vereskon::locateDisc(line.discFolder, QCoreApplication::applicationDirPath(), settings);
     auto device = std::make_unique<vereskon::GstMediaDevice>("autoaudiosink");
-    vereskon::Windows windows = vereskon::createWindows(
-        QCoreApplication::applicationDirPath().toStdString(), std::move(device));
+    vereskon::Windows windows = vereskon::createWindows(disc.toStdString(), std::move(device));
     windows.Form1->show();
     return app.exec();
 }

@@ -1,0 +1,21 @@
+#include "desktop_identity.h"
+
+#include "program_identity.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace vereskon {
+
+void setUpDesktopIdentity()
+{
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    // The icon travels inside the program, so a program run from its build folder or from a
+    // disc shows it too; PNG needs no image plug-in.
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/vereskon/icons/%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+}
+
+} // namespace vereskon

@@ -1,0 +1,64 @@
+#include "disc_chooser.h"
+
+#include "disc_search.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace vereskon {
+
+namespace {
+
+    const char* const kChooserTitle = "Где диск «ВЕРЕСКОН»? Выберите папку диска с tracker.ini";
+
+    void explainMissingCatalogue(const QString& folder)
+    {
+        QMessageBox::warning(nullptr, QString::fromUtf8(kChooserTitle),
+            QStringLiteral("В папке «%1» нет каталога диска tracker.ini.\n"
+                           "Выберите папку, в которой он лежит.")
+                .arg(QDir::toNativeSeparators(folder)));
+    }
+
+} // namespace
+
+std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget* parent)
+{
+    auto chooser = std::make_unique<QFileDialog>(parent, QString::fromUtf8(kChooserTitle));
+    // Qt's own dialog, so that it speaks Russian whatever the desktop's language.
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setOption(QFileDialog::ShowDirsOnly);
+    chooser->setFileMode(QFileDialog::Directory);
+    chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Открыть диск"));
+    chooser->setDirectory(startFolder);
+    return chooser;
+}
+
+QString chooserStartFolder(const QString& lastDiscFolder)
+{
+    QString folder = lastDiscFolder.isEmpty() ? QString() : QDir::cleanPath(lastDiscFolder);
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        folder = parent == folder ? QString() : parent;
+    }
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+QString askForDisc(const QString& startFolder)
+{
+    QString start = startFolder;
+    for (;;) {
+        const auto chooser = makeDiscChooser(start);
+        if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty())
+            return {};
+        const QString folder = QDir::cleanPath(chooser->selectedFiles().front());
+        if (holdsCatalogue(folder))
+            return folder;
+        explainMissingCatalogue(folder);
+        start = folder;
+    }
+}
+
+} // namespace vereskon

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QFileDialog;
+class QWidget;
+
+namespace vereskon {
+
+// The folder chooser that asks the user where the disc is, open at startFolder.
+std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget* parent = nullptr);
+
+// Where the chooser starts: the last disc's folder, or the nearest folder above it that still
+// exists (the disc's own mount point goes when the disc is taken out), else the home folder.
+QString chooserStartFolder(const QString& lastDiscFolder);
+
+// Asks for the disc's folder until the user picks one that holds the catalogue, or cancels
+// (then the result is empty). A folder without a catalogue is explained and asked again.
+QString askForDisc(const QString& startFolder);
+
+} // namespace vereskon

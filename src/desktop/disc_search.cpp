@@ -1,0 +1,57 @@
+#include "disc_search.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vereskon {
+
+namespace {
+
+    bool isMediaMount(const QString& mountPoint, const QStringList& roots)
+    {
+        const QString parent = QFileInfo(mountPoint).path();
+        return roots.contains(mountPoint) || roots.contains(parent);
+    }
+
+    QString discAmongMounts(const QStringList& mountPoints, const QStringList& roots)
+    {
+        QStringList discs;
+        for (const QString& point : mountPoints) {
+            const QString folder = QDir::cleanPath(point);
+            if (isMediaMount(folder, roots) && !discs.contains(folder) && holdsCatalogue(folder))
+                discs += folder;
+        }
+        return discs.size() == 1 ? discs.front() : QString();
+    }
+
+} // namespace
+
+bool holdsCatalogue(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    // Name filters match without regard to letter case unless told otherwise.
+    const QStringList names = QDir(folder).entryList(
+        { QString::fromLatin1(kCatalogueName) }, QDir::Files | QDir::Hidden);
+    return !names.isEmpty();
+}
+
+QStringList mediaRoots(const QString& userName)
+{
+    QStringList roots;
+    if (!userName.isEmpty())
+        roots << QStringLiteral("/media/") + userName << QStringLiteral("/run/media/") + userName;
+    roots << QStringLiteral("/media") << QStringLiteral("/mnt");
+    return roots;
+}
+
+QString findDisc(const DiscPlaces& places)
+{
+    for (const QString& folder : { places.argumentFolder, places.programFolder }) {
+        if (holdsCatalogue(folder))
+            return QDir::cleanPath(folder);
+    }
+    return discAmongMounts(places.mountPoints, places.mediaRoots);
+}
+
+} // namespace vereskon
