@@ -3,9 +3,12 @@
 #include "glyphs.h"
 #include "panel.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QtMath>
+#include <algorithm>
 
 namespace vereskon {
 
@@ -37,10 +40,13 @@ namespace {
         return label;
     }
 
-    // The collection's emblem: heather twigs on a hill, 95 x 80.
+    // The collection's emblem: heather twigs on a hill, 95 x 80, drawn at the screens' own
+    // resolution.
     QPixmap emblem()
     {
-        QPixmap pixmap(95, 80);
+        const qreal ratio = std::max<qreal>(1, qGuiApp->devicePixelRatio());
+        QPixmap pixmap(qCeil(95 * ratio), qCeil(80 * ratio));
+        pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(QColor(0xD8, 0xE4, 0xF0));
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);

@@ -1,7 +1,11 @@
 #include "glyphs.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+#include <vector>
 
 namespace vereskon {
 
@@ -134,6 +138,22 @@ namespace {
         }
     }
 
+    qreal screensPixelRatio()
+    {
+        return qGuiApp ? std::max<qreal>(1, qGuiApp->devicePixelRatio()) : 1;
+    }
+
+    // The ratios a desktop commonly uses, and the screens' own where it is another one; an
+    // icon picks the nearest one at or above the ratio it is painted for.
+    std::vector<qreal> iconPixelRatios()
+    {
+        std::vector<qreal> ratios { 1, 2, 3 };
+        const qreal own = screensPixelRatio();
+        if (std::find(ratios.begin(), ratios.end(), own) == ratios.end())
+            ratios.push_back(own);
+        return ratios;
+    }
+
     QPixmap greyed(const QPixmap& pixmap)
     {
         QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -144,14 +164,19 @@ namespace {
                 line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
             }
         }
-        return QPixmap::fromImage(image);
+        QPixmap result = QPixmap::fromImage(image);
+        result.setDevicePixelRatio(pixmap.devicePixelRatio());
+        return result;
     }
 
 } // namespace
 
-QPixmap glyphPixmap(Glyph glyph, int size)
+QPixmap glyphPixmap(Glyph glyph, int size, qreal devicePixelRatio)
 {
-    QPixmap pixmap(size, size);
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : screensPixelRatio();
+    const int pixels = qCeil(size * ratio);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -162,10 +187,12 @@ QPixmap glyphPixmap(Glyph glyph, int size)
 
 QIcon buttonIcon(Glyph glyph, int size)
 {
-    const QPixmap normal = glyphPixmap(glyph, size);
     QIcon icon;
-    icon.addPixmap(normal, QIcon::Normal);
-    icon.addPixmap(greyed(normal), QIcon::Disabled);
+    for (const qreal ratio : iconPixelRatios()) {
+        const QPixmap normal = glyphPixmap(glyph, size, ratio);
+        icon.addPixmap(normal, QIcon::Normal);
+        icon.addPixmap(greyed(normal), QIcon::Disabled);
+    }
     return icon;
 }
 

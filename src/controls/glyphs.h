@@ -24,8 +24,12 @@ enum class Glyph {
     Program,
 };
 
-QPixmap glyphPixmap(Glyph glyph, int size = 16);
-// A button's two glyphs: the normal one and a greyed one for the disabled button.
+// A glyph of size x size device-independent pixels, drawn for a screen of the given device
+// pixel ratio; 0 means the highest ratio of the screens the program runs on. The pictures are
+// vectors, so a HiDPI screen gets them drawn at its own resolution, not scaled up.
+QPixmap glyphPixmap(Glyph glyph, int size = 16, qreal devicePixelRatio = 0);
+// A button's two glyphs: the normal one and a greyed one for the disabled button, each drawn
+// at the usual device pixel ratios and at the screens' own, so that every screen finds its own.
 QIcon buttonIcon(Glyph glyph, int size = 16);
 
 } // namespace vereskon

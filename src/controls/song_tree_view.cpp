@@ -1,8 +1,7 @@
 #include "song_tree_view.h"
 
-#include "error_report.h"
-
 #include "ansi_text.h"
+#include "error_report.h"
 #include "song_tree.h"
 
 #include <QFocusEvent>
@@ -124,7 +123,6 @@ void SongTreeView::setRowHeight(int height)
     rowHeight_ = std::max(1, height);
     treeChanged();
 }
-
 
 int SongTreeView::topRow() const
 {
@@ -425,9 +423,14 @@ void SongTreeView::paintSign(QPainter& p, int item, int y) const
     if (!tree_->hasSongs(item))
         return;
     const QPixmap& sign = tree_->isOpen(item) ? minusPicture_ : plusPicture_;
-    if (!sign.isNull())
-        p.drawPixmap(columnX(tree_->level(item)) - sign.width() / 2,
-            y + (rowHeight_ - sign.height()) / 2, sign);
+    if (sign.isNull())
+        return;
+    // In device-independent pixels: a sign drawn for a HiDPI screen has more pixels.
+    const QSize size = sign.deviceIndependentSize().toSize();
+    p.drawPixmap(QRect(QPoint(columnX(tree_->level(item)) - size.width() / 2,
+                           y + (rowHeight_ - size.height()) / 2),
+                     size),
+        sign);
 }
 
 } // namespace vereskon
