@@ -1,6 +1,7 @@
 #include "disc_paths.h"
 
 #include "ansi_text.h"
+#include "file_lookup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,14 +17,9 @@ namespace {
 
     QString matchComponent(const QDir& dir, const QString& name)
     {
-        if (name == u"." || name == u".." || dir.exists(name))
+        if (name == u"." || name == u"..")
             return name;
-        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-        for (const QString& entry : entries) {
-            if (entry.compare(name, Qt::CaseInsensitive) == 0)
-                return entry;
-        }
-        return {};
+        return existingNameInAnyCase(dir, name).value_or(QString());
     }
 
     QString matchCase(const QString& root, const QStringList& components)

@@ -1,6 +1,7 @@
 #include "profile_file.h"
 
 #include "ansi_text.h"
+#include "file_lookup.h"
 #include "profile_file_index.h"
 
 #include <QDir>
@@ -26,26 +27,30 @@ namespace {
 
 } // namespace
 
-ProfileWriteError::ProfileWriteError(const std::string& fullPath)
-    : std::runtime_error("Unable to write to " + fullPath)
+ProfileWriteError::ProfileWriteError(const QString& fullPath)
+    : std::runtime_error(("Unable to write to " + fullPath).toStdString())
 {
 }
 
 void setProfileFolder(std::string folder)
 {
-    folderSetting() = toUnicode(folder);
+    folderSetting() = QString::fromStdString(folder);
 }
 
 std::string profileFolder()
 {
-    return fromUnicode(folderSetting());
+    return folderSetting().toStdString();
 }
 
 QString profilePath(std::string_view fileName)
 {
+    const QString name
+        = QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
     if (fileName.find_first_of("/\\") != std::string_view::npos)
-        return toUnicode(fileName);
-    return folderSetting() + '/' + toUnicode(fileName).toLower();
+        return name;
+    const QString& folder = folderSetting();
+    const QString lower = name.toLower();
+    return folder + '/' + existingNameInAnyCase(QDir(folder), lower).value_or(lower);
 }
 
 ProfileFile::ProfileFile(std::string bytes)
@@ -74,6 +79,9 @@ ProfileFile& ProfileFile::operator=(ProfileFile&& other)
 
 ProfileFile ProfileFile::load(const QString& path)
 {
+    // A FIFO, a device or a folder is no profile file; the check comes before any open.
+    if (!QFileInfo(path).isFile())
+        return ProfileFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ProfileFile();
@@ -172,8 +180,9 @@ int32_t ProfileFile::readSection(std::string_view section, char* buffer, int32_t
     size_t pos = 0;
     for (const std::string& entry : sectionEntries(section)) {
         if (pos + entry.size() + 2 > room) {
-            // The last entry is cut and two NULs close the buffer.
-            std::memcpy(buffer + pos, entry.data(), room - 2 - pos);
+            // The last entry is cut, to nothing when the entry before it filled the room, and
+            // two NULs close the buffer.
+            std::memcpy(buffer + pos, entry.data(), pos < room - 2 ? room - 2 - pos : 0);
             buffer[room - 2] = '\0';
             buffer[room - 1] = '\0';
             return size - 2;
@@ -294,7 +303,7 @@ void ProfileFile::save(const QString& path) const
 {
     const QFileInfo info(path);
     const QString fullPath = info.absoluteFilePath();
-    const auto fail = [&] { return ProfileWriteError(fromUnicode(fullPath)); };
+    const auto fail = [&] { return ProfileWriteError(fullPath); };
     if (!QDir().mkpath(info.absolutePath()))
         throw fail();
     // Unbuffered, so that a short write shows in write()'s count: a buffered one can lose

@@ -12,20 +12,26 @@
 namespace vereskon {
 
 // A profile file that could not be written; the message names the file's full path, so that
-// the user learns where it lives.
+// the user learns where it lives. The message is UTF-8, as every message on its way to the
+// error box.
 class ProfileWriteError : public std::runtime_error {
 public:
-    explicit ProfileWriteError(const std::string& fullPath);
+    explicit ProfileWriteError(const QString& fullPath);
 };
 
 // The folder that holds profile files named without a directory (the selection store).
-// Defaults to the user's configuration folder + "/vereskon". Paths are CP1251 bytes.
+// Defaults to the user's configuration folder + "/vereskon".
+//
+// Paths of files are kept as the platform names them: a QString, or its UTF-8 form in a
+// std::string (Qt's own form of local file names). They are never CP1251 text: a user folder
+// in Cyrillic, or in any other script, must reach its own file and be shown as it is.
 void setProfileFolder(std::string folder);
 std::string profileFolder();
 
-// The file that a profile name means: a name without '/' or '\' lives in the profile folder,
-// lower-cased so that every spelling of it reaches one file; any other name is a path and is
-// used as it stands.
+// The file that a profile name means. A name without '/' or '\' lives in the profile folder:
+// every spelling of it reaches one file, the one of that name in any letter case that is
+// there (the lower-case spelling first), or a new one spelt in lower case. Any other name is
+// a path and is used as it stands.
 QString profilePath(std::string_view fileName);
 
 // The text of one INI file, parsed once, read and edited in memory, written atomically.
@@ -40,7 +46,8 @@ public:
     ProfileFile(ProfileFile&& other);
     ProfileFile& operator=(ProfileFile&& other);
 
-    // A missing or unreadable file reads as an empty one.
+    // A missing or unreadable file reads as an empty one, and so does anything that is not a
+    // regular file: opening a FIFO would wait for a writer for ever.
     static ProfileFile load(const QString& path);
 
     const std::string& bytes() const { return bytes_; }

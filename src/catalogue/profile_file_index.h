@@ -78,9 +78,11 @@ public:
         if (lf_ < pos_)
             lf_ = find('\n');
         const size_t end = std::min(cr_, lf_);
+        // A CR takes one LF right after it along; a CR that is the last byte has none, as lf_
+        // then stands at the end of the text, one past the CR.
         size_t next = end;
         if (next < bytes_.size())
-            next += (end == cr_ && lf_ == end + 1) ? 2 : 1;
+            next += (end == cr_ && lf_ == end + 1 && lf_ < bytes_.size()) ? 2 : 1;
         const Line line { pos_, end, next };
         pos_ = next;
         return line;

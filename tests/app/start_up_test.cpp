@@ -1,3 +1,4 @@
+#include "catalogue/fifo_guard.h"
 #include "panel.h"
 #include "profile_file.h"
 #include "program.h"
@@ -165,6 +166,42 @@ namespace {
         EXPECT_EQ(form->songs().count(), 0);
         EXPECT_EQ(form->ItemCount, 0);
         EXPECT_TRUE(form->sBut2->isEnabled());
+    }
+
+    TEST_F(StartUpTest, unwritableStoreInACyrillicFolder_isNamedInReadableLetters)
+    {
+        const QString blocker = disc.rootPath() + QStringLiteral("/Документы");
+        DiscFixture::writeBytes(blocker, "x");
+        setProfileFolder((blocker + QStringLiteral("/vereskon")).toStdString());
+
+        start();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].toStdString(),
+            QStringLiteral("Unable to write to %1/vereskon/song1_d.ini.")
+                .arg(blocker)
+                .toStdString());
+    }
+
+    // A catalogue or a store that is a FIFO would hold the window back for ever; each counts
+    // as missing.
+    TEST_F(StartUpTest, catalogueOrStoreThatIsNotAFile_countsAsMissing)
+    {
+        const QString catalogue = QString::fromStdString(disc.discFolder()) + "/tracker.ini";
+        ASSERT_TRUE(testing::makeFifo(catalogue));
+        EXPECT_FALSE(testing::blockedOnFifo(catalogue, [&] { start(); }));
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(form->AudioDir, "ERROR");
+        EXPECT_EQ(form->songs().count(), 0);
+
+        QFile::remove(catalogue);
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        QFile::remove(disc.storePath());
+        ASSERT_TRUE(testing::makeFifo(disc.storePath()));
+        EXPECT_FALSE(testing::blockedOnFifo(disc.storePath(), [&] { start(); }));
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(form->songs().count(), 6); // a first run, which put a store in the FIFO's place
+        EXPECT_TRUE(QFileInfo(disc.storePath()).isFile());
+        EXPECT_EQ(storeValue("Options", "Driver"), "1");
     }
 
     TEST_F(StartUpTest, resize_keepsTheMinimumOuterSize)

@@ -1,3 +1,4 @@
+#include "fifo_guard.h"
 #include "profile_file.h"
 #include "profile_folder_fixture.h"
 
@@ -53,6 +54,36 @@ namespace {
             EXPECT_EQ(valueOr(file, "Main", "b"), "two");
             EXPECT_EQ(valueOr(file, "Next", "a"), "3");
             EXPECT_EQ(file.sectionEntries("Main"), (std::vector<std::string> { "a=1", "b=two" }));
+        }
+    }
+
+    // Each kind of line end, also as the very last byte, where a bare CR once made the walk
+    // step past the end of the text.
+    TEST(ProfileFileReading, lineEndsAtTheEndOfTheText)
+    {
+        using Lines = std::vector<std::string_view>;
+        const struct {
+            std::string bytes;
+            Lines lines; // of section s
+            std::string afterWrite; // after k=v is set in section s
+        } cases[] = {
+            { "[s]\r", {}, "[s]\rk=v\r\n" },
+            { "[s]\n", {}, "[s]\nk=v\r\n" },
+            { "[s]\r\n", {}, "[s]\r\nk=v\r\n" },
+            { "[s]", {}, "[s]\r\nk=v\r\n" },
+            { "[s]\ra=1\r", { "a=1" }, "[s]\ra=1\rk=v\r\n" },
+            { "[s]\ra=1\r\r", { "a=1", "" }, "[s]\ra=1\rk=v\r\n\r" },
+            { "[s]\rk=old\r", { "k=old" }, "[s]\rk=v\r\n" },
+            { "[s]\r\r\n\n\r", { "", "", "" }, "[s]\rk=v\r\n\r\n\n\r" },
+            { "\r[s]\r", {}, "\r[s]\rk=v\r\n" },
+            { "x\r", {}, "x\r[s]\r\nk=v\r\n" },
+        };
+        for (const auto& c : cases) {
+            ProfileFile file(c.bytes);
+            EXPECT_EQ(file.sectionLines("s"), c.lines) << ::testing::PrintToString(c.bytes);
+            file.setValue("s", "k", "v");
+            EXPECT_EQ(file.bytes(), c.afterWrite) << ::testing::PrintToString(c.bytes);
+            EXPECT_EQ(valueOr(file, "s", "k"), "v") << ::testing::PrintToString(c.bytes);
         }
     }
 
@@ -138,6 +169,32 @@ namespace {
         for (const auto& c : cases) {
             const auto [n, buffer] = read(c.size);
             EXPECT_EQ(n, c.returned) << c.size;
+            EXPECT_EQ(buffer.substr(0, c.start.size()), c.start) << c.size;
+            EXPECT_EQ(buffer.substr(static_cast<size_t>(c.size)), "####")
+                << "wrote past " << c.size;
+        }
+    }
+
+    // Buffers too small for the second of two short entries, where the cut entry has no room
+    // left at all.
+    TEST(ProfileFileSmallBuffers, neverCopyMoreThanTheBufferHolds)
+    {
+        const ProfileFile file("[s]\nA\nB\n");
+        const struct {
+            int32_t size;
+            int32_t returned;
+            std::string start;
+        } cases[] = {
+            { 6, 4, std::string("A\0B\0\0", 5) }, // room to spare
+            { 5, 4, std::string("A\0B\0\0", 5) }, // exact fit
+            { 4, 2, std::string("A\0\0\0", 4) }, // B cut to nothing
+            { 3, 1, std::string("A\0\0", 3) }, // B has no room at all
+            { 2, 0, std::string("\0\0", 2) },
+            { 1, 0, std::string("\0", 1) },
+        };
+        for (const auto& c : cases) {
+            std::string buffer(static_cast<size_t>(c.size) + 4, '#');
+            EXPECT_EQ(file.readSection("s", buffer.data(), c.size), c.returned) << c.size;
             EXPECT_EQ(buffer.substr(0, c.start.size()), c.start) << c.size;
             EXPECT_EQ(buffer.substr(static_cast<size_t>(c.size)), "####")
                 << "wrote past " << c.size;
@@ -236,6 +293,61 @@ namespace {
         EXPECT_EQ(readBytes(folder() + "/song1_d.ini"), "[Options]\r\nDriver=1\r\n");
         const ProfileFile file = ProfileFile::load(profilePath("SONG1_d.ini"));
         EXPECT_EQ(valueOr(file, "options", "driver"), "1");
+    }
+
+    TEST_F(ProfileFileOnDisk, bareNameFindsTheFileThatIsThereInAnyLetterCase)
+    {
+        writeBytes(folder() + "/Song1_d.ini", "[Options]\r\nDriver=1\r\n");
+        EXPECT_EQ(profilePath("song1_d.ini"), folder() + "/Song1_d.ini");
+        EXPECT_EQ(profilePath("SONG1_D.INI"), folder() + "/Song1_d.ini");
+        writeProfileString("song1_d.ini", "Options", "Driver", "0");
+        // The file that was there is written and kept under its own name.
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList { "Song1_d.ini" });
+        EXPECT_EQ(readBytes(folder() + "/Song1_d.ini"), "[Options]\r\nDriver=0\r\n");
+
+        // Where several spellings lie side by side, every spelling of the name reaches the
+        // lower-case one, so that no two callers part ways.
+        writeBytes(folder() + "/song1_d.ini", "");
+        EXPECT_EQ(profilePath("Song1_d.ini"), folder() + "/song1_d.ini");
+        EXPECT_EQ(profilePath("song1_d.ini"), folder() + "/song1_d.ini");
+    }
+
+    TEST_F(ProfileFileOnDisk, folderWithCyrillicLettersIsUsedAsThePlatformNamesIt)
+    {
+        const QString cyrillic = pathOf(QStringLiteral("Пользователь/настройки"));
+        setProfileFolder(cyrillic.toStdString());
+        EXPECT_EQ(profileFolder(), cyrillic.toStdString());
+        writeProfileString("song1_d.ini", "Options", "Driver", "1");
+        EXPECT_EQ(readBytes(cyrillic + "/song1_d.ini"), "[Options]\r\nDriver=1\r\n");
+        EXPECT_EQ(
+            profilePath((cyrillic + "/song1_d.ini").toStdString()), cyrillic + "/song1_d.ini");
+    }
+
+    TEST_F(ProfileFileOnDisk, failedWriteNamesACyrillicPathInLettersTheUserCanRead)
+    {
+        writeBytes(pathOf(QStringLiteral("Файл")), "not a folder");
+        setProfileFolder(pathOf(QStringLiteral("Файл/vereskon")).toStdString());
+        try {
+            writeProfileString("song1_d.ini", "Options", "Driver", "1");
+            FAIL() << "no error";
+        } catch (const ProfileWriteError& error) {
+            // Messages are UTF-8 on their way to the error box.
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                "Unable to write to " + pathOf(QStringLiteral("Файл/vereskon/song1_d.ini")));
+        }
+    }
+
+    TEST_F(ProfileFileOnDisk, fileThatIsNotARegularFileReadsAsMissing)
+    {
+        const QString fifo = folder() + "/fifo.ini";
+        QDir().mkpath(folder());
+        ASSERT_TRUE(testing::makeFifo(fifo));
+        ProfileFile file("x");
+        EXPECT_FALSE(testing::blockedOnFifo(fifo, [&] { file = ProfileFile::load(fifo); }));
+        EXPECT_EQ(file.bytes(), "");
+
+        QDir().mkpath(folder() + "/folder.ini");
+        EXPECT_EQ(ProfileFile::load(folder() + "/folder.ini").bytes(), "");
     }
 
     TEST_F(ProfileFileOnDisk, namesWithASeparatorAreUsedAsTheyStand)
