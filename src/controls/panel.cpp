@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vereskon {
@@ -30,6 +31,8 @@ Panel::Panel(QWidget* parent)
     : QWidget(parent)
     , color_(palette().color(QPalette::Button))
 {
+    // The panel fills all of its rectangle, so nothing beneath it need be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, color_.alpha() == 255);
     updateMargins();
 }
 
@@ -44,12 +47,14 @@ void Panel::setBevels(Bevel outer, Bevel inner)
 void Panel::setColor(const QColor& color)
 {
     color_ = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color_.alpha() == 255);
     update();
 }
 
 void Panel::setCaption(const QString& caption)
 {
     caption_ = caption;
+    captionPlace_.reset();
     update();
 }
 
@@ -59,14 +64,34 @@ void Panel::updateMargins()
     setContentsMargins(m, m, m, m);
 }
 
-void Panel::paintEvent(QPaintEvent*)
+QRect Panel::insideBevels() const
+{
+    const int m = (outer_ != Bevel::None) + (inner_ != Bevel::None);
+    return rect().adjusted(m, m, -m, -m);
+}
+
+QRect Panel::captionRect() const
+{
+    const QRect area = insideBevels();
+    if (!captionPlace_ || captionPlace_->area != area || captionPlace_->font != font()) {
+        // A glyph may reach a pixel or two past its advance.
+        const QRect text = fontMetrics().boundingRect(area, Qt::AlignCenter, caption_);
+        captionPlace_ = CaptionPlace { area, font(), text.adjusted(-3, -3, 3, 3) };
+    }
+    return captionPlace_->text;
+}
+
+void Panel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     QRect r = rect();
     p.fillRect(r, color_);
     drawBevel(p, r, outer_, palette());
     drawBevel(p, r, inner_, palette());
-    if (!caption_.isEmpty()) {
+    // Laying out the caption costs more than the fill and the bevels, and most repaints are of a
+    // child's small corner (Panel2's caption is always covered): only a repaint that
+    // reaches the caption draws it.
+    if (!caption_.isEmpty() && event->rect().intersects(captionRect())) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, caption_);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
+#include <optional>
 
 namespace vereskon {
 
@@ -23,11 +25,21 @@ protected:
 
 private:
     void updateMargins();
+    QRect insideBevels() const;
+    QRect captionRect() const;
 
     Bevel outer_ = Bevel::Raised;
     Bevel inner_ = Bevel::None;
     QColor color_;
     QString caption_;
+    // Where the caption's text lies, for the area inside the bevels and the font it was
+    // found for; found again when either has changed.
+    struct CaptionPlace {
+        QRect area;
+        QFont font;
+        QRect text;
+    };
+    mutable std::optional<CaptionPlace> captionPlace_;
 };
 
 } // namespace vereskon

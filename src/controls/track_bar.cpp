@@ -61,8 +61,21 @@ void TrackBar::setPosition(int position)
     const int p = clampToRange(position);
     if (p == position_)
         return;
-    position_ = p;
-    update();
+    moveThumb(p);
+}
+
+// The play timer sets the position five times a second, and at a few hundred milliseconds
+// per pixel most of those leave the thumb where it was: only a thumb that moves on screen
+// costs a repaint, and then only of the two places it left and reached.
+void TrackBar::moveThumb(int position)
+{
+    const QRect before = thumbRect();
+    position_ = position;
+    const QRect after = thumbRect();
+    if (after == before)
+        return;
+    update(before);
+    update(after);
 }
 
 void TrackBar::setLineSize(int size)
@@ -118,8 +131,7 @@ QRect TrackBar::thumbRect() const
 
 void TrackBar::moveByUser(int position)
 {
-    position_ = clampToRange(position);
-    update();
+    moveThumb(clampToRange(position));
     emit changed();
 }
 

@@ -55,6 +55,7 @@ protected:
 private:
     int clampToRange(int value) const;
     int positionAtX(int x) const;
+    void moveThumb(int position);
     void moveByUser(int position);
     int trackLeft() const;
     int trackRight() const;
