@@ -140,6 +140,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -153,6 +154,9 @@ private:
     void createTimers();
     void bindHandlers();
     void fitPlayerControls();
+    QSize frameSize() const;
+    void followFrame();
+    void centreOnScreen();
     // Each subsystem makes the object that owns its behaviour (in its own handlers file).
     void createPlayback();
     void createBrowse();
@@ -168,6 +172,7 @@ private:
     TAboutBox* aboutBox_ = nullptr;
     TDualListDlg* dualListDlg_ = nullptr;
     bool shownOnce_ = false;
+    QSize frame_; // the window manager's frame as last seen; invalid before the first look
 };
 
 } // namespace vereskon

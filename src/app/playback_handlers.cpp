@@ -1,10 +1,10 @@
 // The main window's playback handlers.
+#include "application_title.h"
 #include "disc_paths.h"
 #include "main_window.h"
 #include "media_device.h"
 #include "play_sequencer.h"
 
-#include <QApplication>
 #include <QToolButton>
 
 namespace vereskon {
@@ -27,11 +27,10 @@ void TForm1::createPlayback()
         AudioDir,
         [this](const std::string& path) { return resolveDiscPath(ProgramDir, path); },
         [this](const QString& text) {
-            // The caption and the display name stay one text: the platform appends a display
-            // name that the caption does not already end with.
+            // The caption is the application title as it is handed back, cut to its length.
             const QString caption = text.left(kMaxCaption);
-            QApplication::setApplicationDisplayName(caption);
-            setWindowTitle(caption);
+            setApplicationTitle(caption);
+            setWindowTitle(applicationTitle());
         },
     };
     sequencer_ = std::make_shared<PlaySequencer>(std::move(setup));

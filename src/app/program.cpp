@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "about_box.h"
+#include "application_title.h"
 #include "dual_list_dialog.h"
 #include "main_window.h"
 #include "media_device.h"
@@ -26,7 +27,8 @@ Windows::~Windows()
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("vereskon"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // Qt's display name stays unset: the platform would append it to every dialog's title.
+    setApplicationTitle(QString::fromUtf8(kApplicationTitle));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The windows name fonts of another platform; these are the nearest ones here.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

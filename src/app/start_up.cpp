@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 namespace vereskon {
 
@@ -70,8 +71,8 @@ void TForm1::LoadALL()
 
 void TForm1::FormResize()
 {
-    const QSize frame = frameGeometry().size() - size();
-    const QSize outer = frameGeometry().size();
+    const QSize frame = frameSize();
+    const QSize outer = size() + frame;
     if (outer.width() < kMinOuterWidth || outer.height() < kMinOuterHeight) {
         resize(std::max(outer.width(), kMinOuterWidth) - frame.width(),
             std::max(outer.height(), kMinOuterHeight) - frame.height());
@@ -93,6 +94,10 @@ void TForm1::fitPlayerControls()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager frames the window after it is shown, and nothing but the window
+    // becoming exposed says so when the frame leaves the client where it was.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        followFrame();
     // The player controls also change width when the layout settles after the window's own
     // resize (on the first show above all); the slider and the title
     // follow them every time.
@@ -120,23 +125,71 @@ void TForm1::SpeedButton3Click()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    followFrame();
     guarded([this] { FormResize(); });
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    followFrame();
 }
 
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        const QSize frame = frameGeometry().size() - size();
-        setMinimumSize(QSize(kMinOuterWidth, kMinOuterHeight) - frame);
-        if (const QScreen* screen = this->screen()) {
-            QRect outer = frameGeometry();
-            outer.moveCenter(screen->availableGeometry().center());
-            move(outer.topLeft());
-        }
-    }
+    if (shownOnce_)
+        return;
+    // The first show only: restoring the window from minimised shows it again, and the
+    // slides keep the slide timer's beat.
+    shownOnce_ = true;
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    followFrame();
+    centreOnScreen();
     guarded([this] { Timer2Timer(); });
+}
+
+// The smallest size is the outer frame's, but the window manager takes it as a size of the
+// client area: it follows the frame, which is known only once the window manager has framed
+// the window and may change later. The window opened at the outer size it is meant to have
+// before its frame was known, so it keeps that outer size when the frame arrives.
+void TForm1::followFrame()
+{
+    const QSize frame = frameSize();
+    if (frame == frame_)
+        return;
+    // Until the first frame is known the window's size was set as if it had none.
+    const QSize known = frame_.isValid() ? frame_ : QSize(0, 0);
+    const bool firstFrame = known.isEmpty() && !frame.isEmpty();
+    const QSize outer = size() + known;
+    frame_ = frame;
+    setMinimumSize(QSize(kMinOuterWidth, kMinOuterHeight) - frame);
+    if (firstFrame && isVisible()) {
+        resize(outer - frame);
+        centreOnScreen();
+    }
+}
+
+// Outer size less client size. The window's own frame margins are asked for, as they are read
+// afresh once the window manager has changed them; the widget's copy of them is refreshed
+// only when the window moves or is resized.
+QSize TForm1::frameSize() const
+{
+    if (const QWindow* window = windowHandle()) {
+        const QMargins margins = window->frameMargins();
+        return { margins.left() + margins.right(), margins.top() + margins.bottom() };
+    }
+    return frameGeometry().size() - size();
+}
+
+void TForm1::centreOnScreen()
+{
+    if (const QScreen* screen = this->screen()) {
+        QRect outer = frameGeometry();
+        outer.moveCenter(screen->availableGeometry().center());
+        move(outer.topLeft());
+    }
 }
 
 } // namespace vereskon

@@ -1,5 +1,7 @@
 #include "error_report.h"
 
+#include "application_title.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,8 +46,8 @@ namespace {
     {
         s.folded = QStringList { text };
         s.foldedCount = 1;
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-            QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
+            QApplication::activeWindow());
         s.box = &box;
         box.exec();
         s.box = nullptr;

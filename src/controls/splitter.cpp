@@ -74,6 +74,7 @@ TSplitter::TSplitter(QWidget* parent)
 {
     resize(3, 100);
     setCursor(Qt::SplitHCursor);
+    watchParent();
 }
 
 TSplitter::~TSplitter()
@@ -184,6 +185,11 @@ QWidget* TSplitter::findNeighbour() const
 // sizing axis leave free is minSize().
 int TSplitter::computeMaxNeighbourSize() const
 {
+    return maxSizeOf(neighbour_);
+}
+
+int TSplitter::maxSizeOf(const QWidget* neighbour) const
+{
     QWidget* parent = parentWidget();
     AlignLayout* layout = parentLayout();
     const bool across = horizontal();
@@ -200,8 +206,27 @@ int TSplitter::computeMaxNeighbourSize() const
     }
     const QRect client = parent->contentsRect();
     if (across)
-        return client.width() - minSize_ - docked + neighbour_->width();
-    return client.height() - minSize_ - docked + neighbour_->height();
+        return client.width() - minSize_ - docked + neighbour->width();
+    return client.height() - minSize_ - docked + neighbour->height();
+}
+
+// The limits hold whatever the order of drags and resizes: when the parent shrinks, a
+// neighbour that would leave the rest less than minSize() gives way, though never below
+// minSize() itself. The parent's layout has already handed out the new size by then, so it
+// lays out again.
+void TSplitter::keepNeighbourWithinLimits()
+{
+    if (dragging_)
+        return;
+    QWidget* n = findNeighbour();
+    if (!n)
+        return;
+    const int current = horizontal() ? n->width() : n->height();
+    const int largest = std::max(maxSizeOf(n), minSize_);
+    if (current > largest) {
+        resizeNeighbour(n, largest);
+        relayoutParent();
+    }
 }
 
 void TSplitter::track(QPoint pos)
@@ -284,10 +309,15 @@ void TSplitter::mouseReleaseEvent(QMouseEvent* event)
 
 void TSplitter::applySize()
 {
-    QWidget* n = neighbour_;
-    if (!n)
+    if (!neighbour_)
         return;
-    const int size = newNeighbourSize_;
+    resizeNeighbour(neighbour_, newNeighbourSize_);
+    relayoutParent();
+}
+
+// Gives the neighbour its new size along the axis, keeping its outer edge where it is.
+void TSplitter::resizeNeighbour(QWidget* n, int size)
+{
     switch (align()) {
     case Align::Left:
         n->resize(size, n->height());
@@ -310,7 +340,6 @@ void TSplitter::applySize()
     default:
         break;
     }
-    relayoutParent();
 }
 
 void TSplitter::relayoutParent()
@@ -353,8 +382,27 @@ void TSplitter::unhook()
     hookedControl_ = nullptr;
 }
 
+void TSplitter::watchParent()
+{
+    if (QWidget* parent = parentWidget())
+        parent->installEventFilter(this);
+}
+
+bool TSplitter::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    else if (event->type() == QEvent::ParentChange)
+        watchParent();
+    return QWidget::event(event);
+}
+
 bool TSplitter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        keepNeighbourWithinLimits();
+        return false;
+    }
     if (!dragging_ || watched != hookedControl_)
         return QWidget::eventFilter(watched, event);
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;

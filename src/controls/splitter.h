@@ -12,6 +12,7 @@ namespace vereskon {
 // control adjoining it on the side of that edge (for a left-aligned bar, the control on its
 // left). While the left button is held a line follows the mouse without moving anything;
 // on release the neighbour gets its new size in one step and the parent is laid out again.
+// The limits hold when the parent shrinks too: the neighbour then gives way.
 // Escape, pressed while the window's focused control has the keys, cancels a drag.
 class TSplitter : public QWidget {
     Q_OBJECT
@@ -53,12 +54,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool horizontal() const;
     AlignLayout* parentLayout() const;
     int computeMaxNeighbourSize() const;
+    int maxSizeOf(const QWidget* neighbour) const;
+    void keepNeighbourWithinLimits();
+    void resizeNeighbour(QWidget* n, int size);
+    void watchParent();
     void track(QPoint pos);
     void toggleLine();
     void applySize();

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vereskon {
@@ -164,6 +166,33 @@ namespace {
         EXPECT_EQ(form->PictureNo, 3);
         EXPECT_EQ(slideShown(), QColor(Qt::blue));
         EXPECT_TRUE(reports.empty());
+    }
+
+    // Restoring the window from minimised shows it again: the slides keep the timer's beat.
+    TEST_F(BrowseWindowTest, laterShowsOfTheWindow_leaveTheSlideToTheTimer)
+    {
+        start();
+        writeSlide(QStringLiteral("slide1.bmp"), Qt::red);
+        writeSlide(QStringLiteral("slide2.bmp"), Qt::blue);
+        form->show();
+        QApplication::processEvents();
+        ASSERT_EQ(form->PictureNo, 1);
+
+        const std::pair<const char*, std::function<void()>> shows[] = {
+            { "restored", [this] { form->showMinimized(), form->showNormal(); } },
+            { "shown again", [this] { form->hide(), form->show(); } },
+            { "show event",
+                [this] {
+                    QShowEvent event;
+                    QApplication::sendEvent(form.get(), &event);
+                } },
+        };
+        for (const auto& [name, show] : shows) {
+            show();
+            QApplication::processEvents();
+            EXPECT_EQ(form->PictureNo, 1) << name;
+        }
+        EXPECT_EQ(slideShown(), QColor(Qt::red));
     }
 
 } // namespace

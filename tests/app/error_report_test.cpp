@@ -1,3 +1,4 @@
+#include "application_title.h"
 #include "error_report.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ namespace {
 
     TEST(ErrorReportTest, errorsRaisedWhileABoxIsOpenAreFoldedIntoIt)
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("ВЕРЕСКОН <Выпуск 1>"));
+        setApplicationTitle(QStringLiteral("ВЕРЕСКОН <Выпуск 1>"));
         ErrorReport::post("Файл «a.wav» не найден");
         ErrorReport::post("Файл «b.wav» не найден");
         std::vector<QMessageBox*> boxes;

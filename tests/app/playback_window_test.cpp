@@ -1,3 +1,4 @@
+#include "application_title.h"
 #include "play_sequencer.h"
 #include "song_tree_view.h"
 #include "window_fixture.h"
@@ -54,12 +55,12 @@ namespace {
         EXPECT_EQ(form->Label1->text(), u("3:05"));
         EXPECT_EQ(form->songs().selectedItem(), 2);
         EXPECT_EQ(caption(), u("ВЕРЕСКОН <Выпуск 1> (Заря)"));
-        EXPECT_EQ(QApplication::applicationDisplayName(), caption());
+        EXPECT_EQ(applicationTitle(), caption());
         QApplication::processEvents();
         EXPECT_TRUE(reports.empty());
     }
 
-    TEST_F(PlaybackWindowTest, aLongTitle_cutsTheCaptionAndTheDisplayNameAlike)
+    TEST_F(PlaybackWindowTest, aLongTitle_cutsTheCaptionAndTheApplicationTitleAlike)
     {
         const QString longTitle(300, QChar(u'Я'));
         start(QStringLiteral("[Main]\nAudioDir=audio\\\nQuantityTopics=1\nTopic1=Тема\n[Topic1]\n"
@@ -70,7 +71,7 @@ namespace {
 
         EXPECT_EQ(form->Label2->text(), longTitle);
         EXPECT_EQ(caption(), (u("ВЕРЕСКОН <Выпуск 1> (") + longTitle).left(255));
-        EXPECT_EQ(QApplication::applicationDisplayName(), caption());
+        EXPECT_EQ(applicationTitle(), caption());
     }
 
     TEST_F(PlaybackWindowTest, enterAndDoubleClickOnASong_startItAtTheNextTick)

@@ -71,5 +71,31 @@ namespace {
         }
     }
 
+    // Drags and resizes in an order that the bar alone cannot watch: the window is widened,
+    // the bar dragged to its right end, and the window shrunk to its smallest size.
+    TEST_F(SplitterWindowTest, shrinkingTheWindow_afterTheWidestDrag_keepsThePlayerArea)
+    {
+        form->resize(1200 - frame().width(), 700 - frame().height());
+        QApplication::processEvents();
+        drag(form->Splitter1, 2000);
+        ASSERT_EQ(form->Panel4->width(), form->client->width() - 176);
+
+        form->resize(640 - frame().width(), 480 - frame().height());
+        QApplication::processEvents();
+        const int clientWidth = form->client->width();
+        EXPECT_EQ(form->Panel4->width(), clientWidth - 176);
+        EXPECT_EQ(form->Splitter1->x(), clientWidth - 176);
+        EXPECT_EQ(form->Panel2->x(), clientWidth - 175);
+        EXPECT_EQ(form->Panel2->width(), 175);
+        EXPECT_EQ(sliderRightEdge(), form->Panel3->width());
+
+        // Widening again leaves the tree as it was given way to; the bar still drags.
+        form->resize(900 - frame().width(), 480 - frame().height());
+        QApplication::processEvents();
+        EXPECT_EQ(form->Panel4->width(), clientWidth - 176);
+        drag(form->Splitter1, -100);
+        EXPECT_EQ(form->Panel4->width(), clientWidth - 276);
+    }
+
 } // namespace
 } // namespace vereskon

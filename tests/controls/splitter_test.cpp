@@ -170,6 +170,58 @@ namespace {
         }
     }
 
+    struct ShrinkCase {
+        const char* name;
+        Align edge;
+        QSize shrunk; // the form's size after the widest drag
+        int expectedSize; // the neighbour's
+    };
+
+    class SplitterShrink : public ::testing::TestWithParam<ShrinkCase> { };
+
+    // After the widest drag the neighbour is 599 across or 351 down; the form then shrinks.
+    INSTANTIATE_TEST_SUITE_P(Edges, SplitterShrink,
+        ::testing::Values(ShrinkCase { "leftGivesWay", Align::Left, { 400, 384 }, 367 },
+            ShrinkCase { "rightGivesWay", Align::Right, { 400, 384 }, 367 },
+            ShrinkCase { "topGivesWay", Align::Top, { 632, 200 }, 167 },
+            ShrinkCase { "bottomGivesWay", Align::Bottom, { 632, 200 }, 167 },
+            ShrinkCase { "neverBelowMinSize", Align::Left, { 50, 384 }, 30 },
+            ShrinkCase { "roomEnoughStays", Align::Left, { 640, 384 }, 599 }),
+        [](const ::testing::TestParamInfo<ShrinkCase>& i) { return std::string(i.param.name); });
+
+    TEST_P(SplitterShrink, theNeighbourGivesWaySoTheRestKeepsMinSize)
+    {
+        const ShrinkCase& c = GetParam();
+        Form f(c.edge);
+        const int widest = c.edge == Align::Right || c.edge == Align::Bottom ? -1000 : 1000;
+        f.drag(widest);
+        release(f.bar, f.along(widest));
+        ASSERT_EQ(f.neighbourSize(), f.across() ? 599 : 351);
+
+        f.form.resize(c.shrunk);
+        EXPECT_EQ(f.neighbourSize(), c.expectedSize);
+        // The outer edge stays at the form's edge, the bar beside the inner one.
+        const QRect n = f.neighbour->geometry();
+        const QRect b = f.bar->geometry();
+        switch (c.edge) {
+        case Align::Left:
+            EXPECT_EQ(b.left(), n.right() + 1);
+            break;
+        case Align::Right:
+            EXPECT_EQ(n.right(), c.shrunk.width() - 1);
+            EXPECT_EQ(b.right(), n.left() - 1);
+            break;
+        case Align::Top:
+            EXPECT_EQ(b.top(), n.bottom() + 1);
+            break;
+        default:
+            EXPECT_EQ(n.bottom(), c.shrunk.height() - 1);
+            EXPECT_EQ(b.bottom(), n.top() - 1);
+            break;
+        }
+        EXPECT_EQ(f.moves, 1) << "giving way is no drag";
+    }
+
     TEST(Splitter, lineInvertsThePixelsBeneathAndLeavesThemOnCancel)
     {
         Form f(Align::Left);
