@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "command_line.h"
 #include "desktop_identity.h"
 #include "disc_location.h"
@@ -6,6 +7,7 @@
 #include "program.h"
 #include "program_settings.h"
 #include "russian_qt.h"
+#include "screen_reader_setup.h"
 
 #include <QApplication>
 
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
         return vereskon::answer(line);
 
     QApplication app(argc, argv);
+    vereskon::installAccessibleInterfaces();
     vereskon::setUpApplication();
     vereskon::setUpDesktopIdentity();
     vereskon::useRussianQtTexts(app);
@@ -26,6 +29,7 @@ int main(int argc, char** argv)
         = vereskon::locateDisc(line.discFolder, QCoreApplication::applicationDirPath(), settings);
     auto device = std::make_unique<vereskon::GstMediaDevice>("autoaudiosink");
     vereskon::Windows windows = vereskon::createWindows(disc.toStdString(), std::move(device));
+    vereskon::describeForScreenReaders(windows);
     windows.Form1->show();
     return app.exec();
 }

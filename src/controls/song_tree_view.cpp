@@ -3,6 +3,7 @@
 #include "ansi_text.h"
 #include "error_report.h"
 #include "song_tree.h"
+#include "song_tree_accessible.h"
 
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -147,6 +148,7 @@ void SongTreeView::treeChanged()
     updateScrollBar();
     scrollToCurrentRow();
     viewport()->update();
+    announceTreeChange(this);
 }
 
 void SongTreeView::updateScrollBar()
@@ -310,6 +312,7 @@ void SongTreeView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    announceTreeFocus(this);
 }
 
 void SongTreeView::focusOutEvent(QFocusEvent* event)

@@ -1,5 +1,7 @@
 #include "track_bar.h"
 
+#include "track_bar_accessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,6 +56,7 @@ void TrackBar::setRange(int min, int max)
     max_ = std::max(min, max);
     position_ = clampToRange(position_);
     update();
+    announceTrackBarValue(this);
 }
 
 void TrackBar::setPosition(int position)
@@ -62,6 +65,7 @@ void TrackBar::setPosition(int position)
     if (p == position_)
         return;
     moveThumb(p);
+    announceTrackBarValue(this);
 }
 
 // The play timer sets the position five times a second, and at a few hundred milliseconds
@@ -132,6 +136,7 @@ QRect TrackBar::thumbRect() const
 void TrackBar::moveByUser(int position)
 {
     moveThumb(clampToRange(position));
+    announceTrackBarValue(this);
     emit changed();
 }
 

@@ -1,0 +1,44 @@
+#include "accessibility.h"
+
+#include "song_tree_accessible.h"
+#include "song_tree_view.h"
+#include "track_bar.h"
+#include "track_bar_accessible.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+
+namespace vereskon {
+
+namespace {
+
+    QAccessibleInterface* controlsInterface(const QString&, QObject* object)
+    {
+        if (auto* tree = qobject_cast<SongTreeView*>(object))
+            return new SongTreeAccessible(tree);
+        if (auto* bar = qobject_cast<TrackBar*>(object))
+            return new TrackBarAccessible(bar);
+        return nullptr;
+    }
+
+} // namespace
+
+void installAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(controlsInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+void nameButtonsByTheirHints(QWidget* root)
+{
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName().isEmpty() && button->text().isEmpty()
+            && !button->toolTip().isEmpty())
+            button->setAccessibleName(button->toolTip());
+    }
+}
+
+} // namespace vereskon
