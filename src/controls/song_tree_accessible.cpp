@@ -17,8 +17,7 @@ namespace {
         seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
     }
 
-    // What the rows show: their items, titles and open states. Only computed while a screen
-    // reader listens, once per burst of changes.
+    // What the rows show: their items, titles and open states.
     std::size_t contentOf(const SongTree& tree)
     {
         std::size_t seed = 0;
@@ -31,10 +30,10 @@ namespace {
         return seed;
     }
 
+    // Asked whether or not a reader listens: the bridge drops what nobody hears, and the
+    // cost is one look over the visible rows per burst of changes.
     SongTreeAccessible* interfaceOf(SongTreeView* view)
     {
-        if (!QAccessible::isActive())
-            return nullptr;
         return dynamic_cast<SongTreeAccessible*>(QAccessible::queryAccessibleInterface(view));
     }
 
@@ -136,8 +135,9 @@ void SongTreeAccessible::announce()
     pending_ = false;
     const Seen before = seen_;
     seen_ = look();
+    // Rows asked for in between may be gone again, even when the rows look as they did.
+    dropRowsFrom(seen_.rows);
     if (seen_.rows != before.rows || seen_.content != before.content) {
-        dropRowsFrom(seen_.rows);
         QAccessibleEvent reorder(view(), QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&reorder);
     }

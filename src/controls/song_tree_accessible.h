@@ -55,7 +55,7 @@ private:
     bool pending_ = false;
 };
 
-// The view's hooks: each finds the view's interface, if a screen reader has asked for it.
+// The view's hooks.
 void announceTreeChange(SongTreeView* view);
 void announceTreeFocus(SongTreeView* view);
 
