@@ -26,9 +26,9 @@ namespace {
 std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget* parent)
 {
     auto chooser = std::make_unique<QFileDialog>(parent, QString::fromUtf8(kChooserTitle));
-    // Qt's own dialog, so that it speaks Russian whatever the desktop's language.
+    // Qt's own dialog, so that it speaks Russian whatever the desktop's language. Files stay
+    // in view: the catalogue among them tells the user that this is the disc's folder.
     chooser->setOption(QFileDialog::DontUseNativeDialog);
-    chooser->setOption(QFileDialog::ShowDirsOnly);
     chooser->setFileMode(QFileDialog::Directory);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
     chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Открыть диск"));
@@ -38,7 +38,9 @@ std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget
 
 QString chooserStartFolder(const QString& lastDiscFolder)
 {
-    QString folder = lastDiscFolder.isEmpty() ? QString() : QDir::cleanPath(lastDiscFolder);
+    // The settings file is the user's to edit: only an absolute path says where a disc was.
+    QString folder
+        = QDir::isAbsolutePath(lastDiscFolder) ? QDir::cleanPath(lastDiscFolder) : QString();
     while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).path();
         folder = parent == folder ? QString() : parent;

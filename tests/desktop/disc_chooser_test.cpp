@@ -1,0 +1,151 @@
+#include "disc_chooser.h"
+#include "disc_location.h"
+#include "folder_tree.h"
+#include "program_settings.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vereskon {
+namespace {
+
+    // Plays the user's part in the modal windows that open one after another: each step gets
+    // the window that is open at its turn.
+    class ModalUser {
+    public:
+        using Step = std::function<void(QWidget*)>;
+
+        explicit ModalUser(std::deque<Step> steps)
+            : steps_(std::move(steps))
+        {
+            timer_.setInterval(10);
+            QObject::connect(&timer_, &QTimer::timeout, [this] { act(); });
+            timer_.start();
+        }
+
+        bool done() const { return steps_.empty(); }
+
+    private:
+        void act()
+        {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || window == last_ || steps_.empty())
+                return;
+            last_ = window;
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            step(window);
+        }
+
+        std::deque<Step> steps_;
+        QTimer timer_;
+        QWidget* last_ = nullptr;
+    };
+
+    ModalUser::Step choose(const QString& folder, QString* shownAt = nullptr)
+    {
+        return [=](QWidget* window) {
+            auto* chooser = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(chooser, nullptr);
+            if (shownAt)
+                *shownAt = chooser->directory().absolutePath();
+            chooser->selectFile(folder);
+            static_cast<QDialog*>(chooser)->accept(); // QFileDialog hides it
+        };
+    }
+
+    ModalUser::Step cancel(QString* shownAt = nullptr)
+    {
+        return [=](QWidget* window) {
+            auto* chooser = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(chooser, nullptr);
+            if (shownAt)
+                *shownAt = chooser->directory().absolutePath();
+            chooser->reject();
+        };
+    }
+
+    ModalUser::Step acknowledge(QString* text)
+    {
+        return [=](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            *text = box->text();
+            box->accept();
+        };
+    }
+
+    TEST(DiscChooserTest, asksForTheDiscsFolderAtTheGivenFolder)
+    {
+        testing::FolderTree tree;
+        const auto chooser = makeDiscChooser(tree.folder("media/anna"));
+        EXPECT_TRUE(chooser->windowTitle().contains("папку диска"));
+        EXPECT_TRUE(chooser->windowTitle().contains("tracker.ini"));
+        EXPECT_EQ(chooser->directory().absolutePath(), tree.path("media/anna"));
+        EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+    }
+
+    TEST(DiscChooserTest, startsAtTheLastDiscOrWhatIsLeftOfItsPath)
+    {
+        testing::FolderTree tree;
+        const QString disc = tree.disc("media/anna/SONGS");
+        EXPECT_EQ(chooserStartFolder(disc), disc);
+        EXPECT_EQ(chooserStartFolder(tree.path("media/anna/GONE/deeper")), tree.path("media/anna"));
+        EXPECT_EQ(chooserStartFolder({}), QDir::homePath());
+        EXPECT_EQ(chooserStartFolder("relative/never/there"), QDir::homePath());
+    }
+
+    TEST(DiscChooserTest, folderWithoutCatalogueIsExplainedAndAskedAgain)
+    {
+        testing::FolderTree tree;
+        const QString wrong = tree.folder("media/anna");
+        const QString disc = tree.disc("media/anna/SONGS", "TRACKER.INI");
+        QString message;
+        QString secondStart;
+        ModalUser user({ choose(wrong), acknowledge(&message), choose(disc, &secondStart) });
+        EXPECT_EQ(askForDisc(tree.path()), disc);
+        EXPECT_TRUE(user.done());
+        EXPECT_TRUE(message.contains("нет каталога диска tracker.ini")) << message.toStdString();
+        EXPECT_EQ(secondStart, wrong);
+    }
+
+    // The search as the program runs it, with no disc beside the program or mounted.
+    class LocateDiscTest : public ::testing::Test {
+    protected:
+        testing::FolderTree tree;
+        const QString program = tree.folder("usr/bin");
+        ProgramSettings settings { tree.path("config/vereskon.conf") };
+    };
+
+    TEST_F(LocateDiscTest, cancelGivesTheProgramsFolderAndKeepsTheLastDisc)
+    {
+        const QString last = tree.folder("media/anna/OLD");
+        settings.setLastDiscFolder(last);
+        QString shownAt;
+        ModalUser user({ cancel(&shownAt) });
+        EXPECT_EQ(locateDisc({}, program, settings, {}), program);
+        EXPECT_TRUE(user.done());
+        EXPECT_EQ(shownAt, last);
+        EXPECT_EQ(settings.lastDiscFolder(), last);
+    }
+
+    TEST_F(LocateDiscTest, discChosenOrFoundBecomesTheLastDisc)
+    {
+        const QString chosen = tree.disc("chosen");
+        ModalUser user({ choose(chosen) });
+        EXPECT_EQ(locateDisc({}, program, settings, {}), chosen);
+        EXPECT_EQ(settings.lastDiscFolder(), chosen);
+
+        const QString given = tree.disc("given");
+        EXPECT_EQ(locateDisc(given, program, settings, {}), given);
+        EXPECT_EQ(settings.lastDiscFolder(), given);
+    }
+
+} // namespace
+} // namespace vereskon

@@ -1,0 +1,31 @@
+#include "folder_tree.h"
+#include "program_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace vereskon {
+namespace {
+
+    TEST(ProgramSettingsTest, remembersTheLastDiscAcrossRuns)
+    {
+        testing::FolderTree tree;
+        const QString path = tree.path("config/vereskon/vereskon.conf");
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), QString());
+        ProgramSettings(path).setLastDiscFolder("/media/anna/ПЕСНИ ДИСК");
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/media/anna/ПЕСНИ ДИСК");
+        ProgramSettings(path).setLastDiscFolder("/mnt/iso");
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/iso");
+    }
+
+    TEST(ProgramSettingsTest, unreadableFileGivesNoLastDisc)
+    {
+        testing::FolderTree tree;
+        QFile garbage(tree.path("vereskon.conf"));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("\x01\x02[[[\n=\n");
+        garbage.close();
+        EXPECT_EQ(ProgramSettings(tree.path("vereskon.conf")).lastDiscFolder(), QString());
+    }
+
+} // namespace
+} // namespace vereskon
