@@ -11,13 +11,13 @@ namespace vereskon {
 
 namespace {
 
-    const char* const kChooserTitle = "Где диск «ВЕРЕСКОН»? Выберите папку диска с tracker.ini";
+    const char* const kChooserTitle = "Выберите папку диска «ВЕРЕСКОН»";
 
     void explainMissingCatalogue(const QString& folder)
     {
         QMessageBox::warning(nullptr, QString::fromUtf8(kChooserTitle),
-            QStringLiteral("В папке «%1» нет каталога диска tracker.ini.\n"
-                           "Выберите папку, в которой он лежит.")
+            QStringLiteral("В папке «%1» нет файла tracker.ini: это не папка диска.\n"
+                           "Выберите папку, в которой лежит tracker.ini.")
                 .arg(QDir::toNativeSeparators(folder)));
     }
 
@@ -32,6 +32,9 @@ std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget
     chooser->setFileMode(QFileDialog::Directory);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
     chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Открыть диск"));
+    // Qt's Russian word for a folder here is the one the player uses for tracker.ini.
+    chooser->setLabelText(QFileDialog::FileName, QStringLiteral("Папка:"));
+    chooser->resize(760, 500);
     chooser->setDirectory(startFolder);
     return chooser;
 }

@@ -85,7 +85,7 @@ namespace {
         testing::FolderTree tree;
         const auto chooser = makeDiscChooser(tree.folder("media/anna"));
         EXPECT_TRUE(chooser->windowTitle().contains("папку диска"));
-        EXPECT_TRUE(chooser->windowTitle().contains("tracker.ini"));
+        EXPECT_TRUE(chooser->windowTitle().contains("ВЕРЕСКОН"));
         EXPECT_EQ(chooser->directory().absolutePath(), tree.path("media/anna"));
         EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
@@ -111,7 +111,7 @@ namespace {
         ModalUser user({ choose(wrong), acknowledge(&message), choose(disc, &secondStart) });
         EXPECT_EQ(askForDisc(tree.path()), disc);
         EXPECT_TRUE(user.done());
-        EXPECT_TRUE(message.contains("нет каталога диска tracker.ini")) << message.toStdString();
+        EXPECT_TRUE(message.contains("нет файла tracker.ini: это не папка диска")) << message.toStdString();
         EXPECT_EQ(secondStart, wrong);
     }
 

@@ -64,10 +64,10 @@ case_read_only_disc_among_the_mounts() {
   XDG_CONFIG_HOME=$config unshare --map-root-user --mount bash -c '
     set -e
     mount -t tmpfs media /media
-    mkdir "/media/SONGS DISC"
-    mount --bind "$1" "/media/SONGS DISC"
-    mount -o remount,bind,ro "/media/SONGS DISC"
-    if touch "/media/SONGS DISC/probe" 2>/dev/null; then echo "the mount is writable"; exit 90; fi
+    mkdir "/media/ПЕСНИ ДИСК"
+    mount --bind "$1" "/media/ПЕСНИ ДИСК"
+    mount -o remount,bind,ro "/media/ПЕСНИ ДИСК"
+    if touch "/media/ПЕСНИ ДИСК/probe" 2>/dev/null; then echo "the mount is writable"; exit 90; fi
     exec "$2"' mount "$work/discs/SONGS" "$bin/vereskon" > "$work/mounted.log" 2>&1 &
   pid=$!
   window=$(wait_for_window '^ВЕРЕСКОН' 30)
@@ -92,7 +92,7 @@ start_chooser() {
   # The last disc is no longer where it was found, but its folder is still there to start in.
   XDG_CONFIG_HOME=$config "$bin/vereskon" > "$work/$1.log" 2>&1 &
   pid=$!
-  chooser=$(wait_for_window 'Где диск' 30)
+  chooser=$(wait_for_window '^Выберите папку диска' 30)
 }
 
 case_chooser_starts_at_the_last_disc() {
