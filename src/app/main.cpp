@@ -10,6 +10,7 @@
 #include "screen_reader_setup.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -25,10 +26,14 @@ int main(int argc, char** argv)
     vereskon::setUpDesktopIdentity();
     vereskon::useRussianQtTexts(app);
     vereskon::ProgramSettings settings;
-    const QString disc
+    const vereskon::DiscLocation disc
         = vereskon::locateDisc(line.discFolder, QCoreApplication::applicationDirPath(), settings);
+    std::optional<vereskon::StoreAsideFromTheUsers> storeWithoutDisc;
+    if (!disc.found)
+        storeWithoutDisc.emplace();
     auto device = std::make_unique<vereskon::GstMediaDevice>("autoaudiosink");
-    vereskon::Windows windows = vereskon::createWindows(disc.toStdString(), std::move(device));
+    vereskon::Windows windows
+        = vereskon::createWindows(disc.folder.toStdString(), std::move(device));
     vereskon::describeForScreenReaders(windows);
     windows.Form1->show();
     return app.exec();

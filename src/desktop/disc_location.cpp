@@ -2,6 +2,7 @@
 
 #include "disc_chooser.h"
 #include "disc_search.h"
+#include "profile_file.h"
 #include "program_settings.h"
 
 #include <pwd.h>
@@ -9,7 +10,7 @@
 
 namespace vereskon {
 
-QString locateDisc(const QString& argumentFolder, const QString& programFolder,
+DiscLocation locateDisc(const QString& argumentFolder, const QString& programFolder,
     ProgramSettings& settings, const QStringList& mountPoints)
 {
     QString disc
@@ -17,9 +18,20 @@ QString locateDisc(const QString& argumentFolder, const QString& programFolder,
     if (disc.isEmpty())
         disc = askForDisc(chooserStartFolder(settings.lastDiscFolder()));
     if (disc.isEmpty())
-        return programFolder;
+        return { programFolder, false };
     settings.setLastDiscFolder(disc);
-    return disc;
+    return { disc, true };
+}
+
+StoreAsideFromTheUsers::StoreAsideFromTheUsers()
+    : usersFolder_(profileFolder())
+{
+    setProfileFolder(folder_.path().toStdString());
+}
+
+StoreAsideFromTheUsers::~StoreAsideFromTheUsers()
+{
+    setProfileFolder(usersFolder_);
 }
 
 QString currentUserName()

@@ -4,17 +4,41 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <string>
 
 namespace vereskon {
 
 class ProgramSettings;
 
+// Where this run's disc paths start.
+struct DiscLocation {
+    QString folder; // the disc's folder, or the program's when there is no disc
+    bool found = false; // whether the folder holds a catalogue
+};
+
 // Finds this run's disc: the folder given on the command line, the program's folder, the one
 // mounted medium that holds a catalogue, or else the folder the user chooses. The disc found is
 // remembered as the last one. When the user cancels the chooser, the program's folder is the
 // answer: it holds no catalogue, so the player opens with the empty tree, as without a disc.
-QString locateDisc(const QString& argumentFolder, const QString& programFolder,
+DiscLocation locateDisc(const QString& argumentFolder, const QString& programFolder,
     ProgramSettings& settings, const QStringList& mountPoints = readMountPoints());
+
+// The selection store of a run without a disc, kept apart from the user's for as long as it
+// lives. Such a run opens with the empty tree; with the user's store its start-up would either
+// fill the tree with songs that cannot play or, on a first run, store the empty tree as the
+// user's choice, and the player would stay empty once the disc is there.
+class StoreAsideFromTheUsers {
+public:
+    StoreAsideFromTheUsers();
+    ~StoreAsideFromTheUsers();
+    StoreAsideFromTheUsers(const StoreAsideFromTheUsers&) = delete;
+    StoreAsideFromTheUsers& operator=(const StoreAsideFromTheUsers&) = delete;
+
+private:
+    QTemporaryDir folder_;
+    std::string usersFolder_;
+};
 
 // The name of the user who runs the program, for the desktop's per-user media folders.
 QString currentUserName();

@@ -1,6 +1,7 @@
 #include "disc_chooser.h"
 #include "disc_location.h"
 #include "folder_tree.h"
+#include "profile_file.h"
 #include "program_settings.h"
 
 #include <QApplication>
@@ -111,7 +112,8 @@ namespace {
         ModalUser user({ choose(wrong), acknowledge(&message), choose(disc, &secondStart) });
         EXPECT_EQ(askForDisc(tree.path()), disc);
         EXPECT_TRUE(user.done());
-        EXPECT_TRUE(message.contains("нет файла tracker.ini: это не папка диска")) << message.toStdString();
+        EXPECT_TRUE(message.contains("нет файла tracker.ini: это не папка диска"))
+            << message.toStdString();
         EXPECT_EQ(secondStart, wrong);
     }
 
@@ -129,7 +131,9 @@ namespace {
         settings.setLastDiscFolder(last);
         QString shownAt;
         ModalUser user({ cancel(&shownAt) });
-        EXPECT_EQ(locateDisc({}, program, settings, {}), program);
+        const DiscLocation location = locateDisc({}, program, settings, {});
+        EXPECT_EQ(location.folder, program);
+        EXPECT_FALSE(location.found);
         EXPECT_TRUE(user.done());
         EXPECT_EQ(shownAt, last);
         EXPECT_EQ(settings.lastDiscFolder(), last);
@@ -139,12 +143,29 @@ namespace {
     {
         const QString chosen = tree.disc("chosen");
         ModalUser user({ choose(chosen) });
-        EXPECT_EQ(locateDisc({}, program, settings, {}), chosen);
+        EXPECT_EQ(locateDisc({}, program, settings, {}).folder, chosen);
         EXPECT_EQ(settings.lastDiscFolder(), chosen);
 
         const QString given = tree.disc("given");
-        EXPECT_EQ(locateDisc(given, program, settings, {}), given);
+        const DiscLocation location = locateDisc(given, program, settings, {});
+        EXPECT_EQ(location.folder, given);
+        EXPECT_TRUE(location.found);
         EXPECT_EQ(settings.lastDiscFolder(), given);
+    }
+
+    TEST(StoreAsideFromTheUsersTest, runWithoutDiscNeverTouchesTheUsersStore)
+    {
+        testing::FolderTree tree;
+        const std::string saved = profileFolder();
+        setProfileFolder(tree.folder("config").toStdString());
+        {
+            StoreAsideFromTheUsers aside;
+            EXPECT_NE(profileFolder(), tree.path("config").toStdString());
+            writeProfileString("song1_d.ini", "Options", "Driver", "1");
+        }
+        EXPECT_EQ(profileFolder(), tree.path("config").toStdString());
+        EXPECT_FALSE(QFile::exists(tree.path("config/song1_d.ini")));
+        setProfileFolder(saved);
     }
 
 } // namespace

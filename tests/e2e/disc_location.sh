@@ -129,6 +129,16 @@ case_cancel_in_the_chooser_opens_the_empty_player() {
   stop_program "$pid"; pid=""
   grep -q "^LastFolder=$work/discs/SONGS\$" "$work/config-cancelled/vereskon/vereskon.conf" \
     && pass "Cancel keeps the last disc" || fail "Cancel changed the last disc"
+  # The run without a disc leaves the user's store alone, so the disc plays next time.
+  XDG_CONFIG_HOME="$work/config-cancelled" "$bin/vereskon" "$work/discs/SONGS" > "$work/after.log" 2>&1 &
+  pid=$!
+  window=$(wait_for_window '^ВЕРЕСКОН' 30)
+  if [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30; then
+    pass "after a Cancel the disc plays on the next run"
+  else
+    fail "after a Cancel the disc did not play on the next run"; cat "$work/after.log"
+  fi
+  stop_program "$pid"; pid=""
 }
 
 # refuses DESCRIPTION MESSAGE ARGUMENT...: a command line that must fail without a display.
