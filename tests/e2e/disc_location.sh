@@ -115,7 +115,7 @@ case_chooser_starts_at_the_last_disc() {
 case_cancel_in_the_chooser_opens_the_empty_player() {
   local window
   start_chooser cancelled
-  [ -n "$chooser" ] || { fail "no folder chooser appeared"; return; }
+  [ -n "$chooser" ] || { fail "no folder chooser appeared"; cat "$work/cancelled.log"; return; }
   xdotool windowfocus --sync "$chooser" key Escape
   window=$(wait_for_window '^ВЕРЕСКОН' 30)
   sleep 2

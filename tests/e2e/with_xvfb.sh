@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command under an X server of its own. Xvfb picks a free display number itself
-# (-displayfd), so tests that run side by side never race for one, as xvfb-run -a can.
+# (-displayfd), so tests that run side by side never race for one, as xvfb-run -a can; and it
+# never resets (-noreset), which it would do whenever its last client leaves, refusing the
+# program that connects just then while the test's xdotool calls come and go.
 #   with_xvfb.sh COMMAND...
 set -euo pipefail
 numbers=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$numbers" 2> /dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3> "$numbers" 2> /dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$numbers"' EXIT
 for _ in $(seq 100); do
