@@ -37,6 +37,10 @@ for package in libqt6widgets6 libgstreamer1.0-0 libc6 gstreamer1.0-plugins-base 
   grep -qE "(^|, )$package( |,|$)" <<< "$depends" || fail "Depends does not name $package"
 done
 
+# apt would install it here: every dependency is a Debian 12 package (simulated, nothing changes).
+apt-get install --simulate --no-install-recommends "$deb" > "$work/apt.log" 2>&1 \
+  && grep -q '^Inst vereskon ' "$work/apt.log" || { cat "$work/apt.log"; fail "apt cannot install the package"; }
+
 root="$work/root"
 dpkg -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the installed desktop entry is invalid"
