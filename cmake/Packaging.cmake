@@ -3,8 +3,12 @@ set(CPACK_PACKAGE_NAME vereskon)
 set(CPACK_PACKAGE_VENDOR "Vereskon")
 set(CPACK_PACKAGE_CONTACT "Vereskon <player@vereskon.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Проигрыватель песен диска «ВЕРЕСКОН»")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Играет песни своего диска одну за другой, показывает их деревом тем и песен, хранит выбор песен между запусками, ищет по названию и показывает слайды диска. Диск находится рядом с программой, среди подключённых носителей или указывается в командной строке.")
+# Lines of the description as the package shows them, each within Debian's 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Играет песни своего диска одну за другой, показывает их деревом тем и песен,"
+  "хранит выбор песен между запусками, ищет по названию и показывает слайды диска."
+  "Диск находится рядом с программой, среди подключённых носителей или"
+  "указывается в командной строке.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://vereskon.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
