@@ -1,6 +1,7 @@
 #include "accessibility.h"
 #include "command_line.h"
 #include "desktop_identity.h"
+#include "desktop_player_controls.h"
 #include "disc_location.h"
 #include "gst_media_device.h"
 #include "main_window.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     vereskon::Windows windows
         = vereskon::createWindows(disc.folder.toStdString(), std::move(device));
     vereskon::describeForScreenReaders(windows);
+    vereskon::offerToDesktopPlayerControls(*windows.Form1);
     windows.Form1->show();
     return app.exec();
 }

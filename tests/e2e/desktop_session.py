@@ -2,7 +2,7 @@
 
 The caller runs under Xvfb and a private D-Bus session bus (xvfb-run and dbus-run-session), so
 that nothing of the machine's own desktop is seen or touched. The disc holds three songs of
-half a minute, long enough that no song ends by itself while a test looks at it.
+half a minute, long enough that no song ends by itself while a test looks at it, and a slide.
 """
 
 import os
@@ -13,6 +13,9 @@ import time
 
 CATALOGUE = """[Main]
 AudioDir=audio\\
+PictureDir=pict\\
+PictureName=foto
+PictureQnt=1
 QuantityTopics=2
 Topic1=Тема А
 Topic2=Тема Б
@@ -53,6 +56,9 @@ class Session:
         self.work = tempfile.mkdtemp()
         disc = os.path.join(self.work, "disc")
         os.makedirs(os.path.join(disc, "audio"))
+        os.makedirs(os.path.join(disc, "pict"))
+        subprocess.run(["convert", "-size", "64x48", "xc:navy", "BMP3:" + self.slide(disc)],
+                       check=True)
         os.makedirs(os.path.join(self.work, "config"))
         shutil.copy(program, disc)
         for song in ("a1", "a2", "b1"):
@@ -66,6 +72,10 @@ class Session:
         self.log = open(os.path.join(self.work, "program.log"), "w")
         self.process = subprocess.Popen([os.path.join(disc, os.path.basename(program))],
                                         env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    @staticmethod
+    def slide(disc):
+        return os.path.join(disc, "pict", "foto1.bmp")
 
     def close(self):
         self.process.terminate()
