@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace vereskon {
 
@@ -23,7 +24,8 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget* parent)
+std::unique_ptr<QFileDialog> makeDiscChooser(
+    const QString& startFolder, const QStringList& mediaFolders, QWidget* parent)
 {
     auto chooser = std::make_unique<QFileDialog>(parent, QString::fromUtf8(kChooserTitle));
     // Qt's own dialog, so that it speaks Russian whatever the desktop's language. Files stay
@@ -36,6 +38,12 @@ std::unique_ptr<QFileDialog> makeDiscChooser(const QString& startFolder, QWidget
     chooser->setLabelText(QFileDialog::FileName, QStringLiteral("Папка:"));
     chooser->resize(760, 500);
     chooser->setDirectory(startFolder);
+    QList<QUrl> places = chooser->sidebarUrls();
+    for (const QString& folder : mediaFolders) {
+        if (QFileInfo(folder).isDir())
+            places += QUrl::fromLocalFile(folder);
+    }
+    chooser->setSidebarUrls(places);
     return chooser;
 }
 
@@ -51,11 +59,11 @@ QString chooserStartFolder(const QString& lastDiscFolder)
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
-QString askForDisc(const QString& startFolder)
+QString askForDisc(const QString& startFolder, const QStringList& mediaFolders)
 {
     QString start = startFolder;
     for (;;) {
-        const auto chooser = makeDiscChooser(start);
+        const auto chooser = makeDiscChooser(start, mediaFolders);
         if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty())
             return {};
         const QString folder = QDir::cleanPath(chooser->selectedFiles().front());

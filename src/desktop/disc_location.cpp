@@ -13,10 +13,10 @@ namespace vereskon {
 DiscLocation locateDisc(const QString& argumentFolder, const QString& programFolder,
     ProgramSettings& settings, const QStringList& mountPoints)
 {
-    QString disc
-        = findDisc({ argumentFolder, programFolder, mountPoints, mediaRoots(currentUserName()) });
+    const QStringList roots = mediaRoots(currentUserName());
+    QString disc = findDisc({ argumentFolder, programFolder, mountPoints, roots });
     if (disc.isEmpty())
-        disc = askForDisc(chooserStartFolder(settings.lastDiscFolder()));
+        disc = askForDisc(chooserStartFolder(settings.lastDiscFolder()), roots);
     if (disc.isEmpty())
         return { programFolder, false };
     settings.setLastDiscFolder(disc);

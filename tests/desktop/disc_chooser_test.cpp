@@ -84,12 +84,16 @@ namespace {
     TEST(DiscChooserTest, asksForTheDiscsFolderAtTheGivenFolder)
     {
         testing::FolderTree tree;
-        const auto chooser = makeDiscChooser(tree.folder("media/anna"));
+        const auto chooser
+            = makeDiscChooser(tree.folder("media/anna"), { tree.folder("mnt"), tree.path("gone") });
         EXPECT_TRUE(chooser->windowTitle().contains("папку диска"));
         EXPECT_TRUE(chooser->windowTitle().contains("ВЕРЕСКОН"));
         EXPECT_EQ(chooser->directory().absolutePath(), tree.path("media/anna"));
         EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+        const QList<QUrl> places = chooser->sidebarUrls();
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(tree.path("mnt"))));
+        EXPECT_FALSE(places.contains(QUrl::fromLocalFile(tree.path("gone"))));
     }
 
     TEST(DiscChooserTest, startsAtTheLastDiscOrWhatIsLeftOfItsPath)

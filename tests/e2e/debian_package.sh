@@ -56,9 +56,6 @@ read -r -a command <<< "${exec_line/\%f/$work/SONGS}"
 mkdir -p "$work/config"
 PATH="$root/usr/bin:$PATH" XDG_CONFIG_HOME="$work/config" "${command[@]}" > "$work/program.log" 2>&1 &
 pid=$!
-window=$(wait_for_window '^ВЕРЕСКОН' 30)
-[ -n "$window" ] || { cat "$work/program.log"; fail "the installed program opened no window"; }
-wait_for_title "$window" "$first_song_title" 30 \
-  || { cat "$work/program.log"; fail "the installed program did not play the disc"; }
+plays_first_song || { cat "$work/program.log"; fail "the installed program did not play the disc"; }
 [ "/proc/$pid/exe" -ef "$root/usr/bin/vereskon" ] || fail "the running program is not the installed one"
 echo "debian package: passed"

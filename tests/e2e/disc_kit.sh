@@ -49,6 +49,13 @@ wait_for_title() {
 # The main window's title while the first song of make_disc plays.
 first_song_title="ВЕРЕСКОН <Выпуск 1> (Песня а1)"
 
+# plays_first_song: whether the main window appears and its title names the first song.
+plays_first_song() {
+  local window
+  window=$(wait_for_window '^ВЕРЕСКОН' 30)
+  [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30
+}
+
 # stop_program PID: ends one program started by the script, and waits for it.
 stop_program() {
   kill "$1" 2>/dev/null || true

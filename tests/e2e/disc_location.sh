@@ -30,12 +30,11 @@ shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 config_for() { mkdir -p "$work/config-$1"; echo "$work/config-$1"; }
 
 case_folder_on_the_command_line_and_nothing_written() {
-  local disc="$work/discs/SONGS" trace="$work/trace" window
+  local disc="$work/discs/SONGS" trace="$work/trace"
   XDG_CONFIG_HOME=$(config_for argument) strace -f -qq -o "$trace" -e trace=%file \
     "$bin/vereskon" "$disc" > "$work/argument.log" 2>&1 &
   local tracer=$!
-  window=$(wait_for_window '^ВЕРЕСКОН' 30)
-  if [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30; then
+  if plays_first_song; then
     pass "a disc folder on the command line plays, with the program elsewhere"
   else
     fail "the disc given on the command line did not play"; cat "$work/argument.log"
@@ -57,7 +56,7 @@ case_read_only_disc_among_the_mounts() {
   if [ ! -d /media ] || ! unshare --map-root-user --mount true 2>/dev/null; then
     echo "skipped: no mount namespace for a read-only medium here"; return
   fi
-  local config window
+  local config
   config=$(config_for mounted)
   # A private mount namespace: a tmpfs over /media holds the disc, bound read-only, under a
   # label with a space as the desktop would mount it. Nothing outside this process sees it.
@@ -70,8 +69,7 @@ case_read_only_disc_among_the_mounts() {
     if touch "/media/ПЕСНИ ДИСК/probe" 2>/dev/null; then echo "the mount is writable"; exit 90; fi
     exec "$2"' mount "$work/discs/SONGS" "$bin/vereskon" > "$work/mounted.log" 2>&1 &
   pid=$!
-  window=$(wait_for_window '^ВЕРЕСКОН' 30)
-  if [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30; then
+  if plays_first_song; then
     pass "the one disc among the mounted media plays from its read-only mount"
   else
     fail "the mounted read-only disc did not play"; cat "$work/mounted.log"
@@ -96,15 +94,13 @@ start_chooser() {
 }
 
 case_chooser_starts_at_the_last_disc() {
-  local window
   start_chooser chosen
   [ -n "$chooser" ] || { fail "no folder chooser appeared"; cat "$work/chosen.log"; return; }
   sleep 0.5
   shot folder-chooser
   # Accepting at once takes the folder the chooser starts in.
   xdotool windowfocus --sync "$chooser" key Return
-  window=$(wait_for_window '^ВЕРЕСКОН' 30)
-  if [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30; then
+  if plays_first_song; then
     pass "the folder chooser starts at the last disc, which then plays"
   else
     fail "the disc chosen in the folder chooser did not play"; cat "$work/chosen.log"
@@ -132,8 +128,7 @@ case_cancel_in_the_chooser_opens_the_empty_player() {
   # The run without a disc leaves the user's store alone, so the disc plays next time.
   XDG_CONFIG_HOME="$work/config-cancelled" "$bin/vereskon" "$work/discs/SONGS" > "$work/after.log" 2>&1 &
   pid=$!
-  window=$(wait_for_window '^ВЕРЕСКОН' 30)
-  if [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30; then
+  if plays_first_song; then
     pass "after a Cancel the disc plays on the next run"
   else
     fail "after a Cancel the disc did not play on the next run"; cat "$work/after.log"
