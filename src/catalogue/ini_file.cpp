@@ -108,6 +108,14 @@ std::string TIniFile::ReadString(
     return std::string(found.substr(0, maxStringLength));
 }
 
+std::vector<ProfileFile::Entry> TIniFile::ReadSectionValues(std::string_view section) const
+{
+    std::vector<ProfileFile::Entry> entries = snapshot().sectionValues(section);
+    for (ProfileFile::Entry& entry : entries)
+        entry.value = entry.value.substr(0, maxStringLength);
+    return entries;
+}
+
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const
 {
     return parseProfileInteger(ReadString(section, key, {})).value_or(def);

@@ -37,6 +37,14 @@ public:
     // more than two characters); anything else gives the default.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+    // Every entry of the section in file order, each value as ReadString gives it; of equal
+    // keys the first is the one ReadString reads. The texts live as long as the snapshot:
+    // until the next write or release.
+    std::vector<ProfileFile::Entry> ReadSectionValues(std::string_view section) const;
+
+    // Drops the parsed file; the next read parses it again. For a reader kept for the
+    // program's life and read only at its start.
+    void releaseSnapshot() { snapshot_.reset(); }
 
     // Writes "1" or "0". Throws EIniFileException.
     void WriteBool(std::string_view section, std::string_view key, bool value);

@@ -195,6 +195,20 @@ int32_t ProfileFile::readSection(std::string_view section, char* buffer, int32_t
     return static_cast<int32_t>(pos);
 }
 
+std::vector<ProfileFile::Entry> ProfileFile::sectionValues(std::string_view section) const
+{
+    std::vector<Entry> out;
+    const Index& ix = index();
+    if (const Index::Section* sec = ix.find(section)) {
+        out.reserve(sec->endLine - sec->header - 1);
+        for (size_t i = sec->header + 1; i < sec->endLine; ++i) {
+            if (const auto kv = keyValue(ix.text(bytes_, i)); kv && !kv->key.empty())
+                out.push_back({ kv->key, stripQuotes(kv->value) });
+        }
+    }
+    return out;
+}
+
 void ProfileFile::splice(size_t from, size_t to, std::string_view replacement)
 {
     bytes_.replace(from, to - from, replacement);

@@ -58,6 +58,15 @@ public:
     // missing section or key, a line without '=' and the empty key.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 
+    // Every entry of the section that value() can find, in file order, each as value() gives
+    // it: for a reader that takes many keys of one section in one walk over its lines. Of
+    // entries with equal keys the first is the one value() gives.
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+    std::vector<Entry> sectionValues(std::string_view section) const;
+
     // The section's entries as a whole-section read gives them: every line trimmed, comment
     // and blank lines left out, blanks around '=' removed; quotes stay.
     std::vector<std::string> sectionEntries(std::string_view section) const;

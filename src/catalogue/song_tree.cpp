@@ -291,6 +291,24 @@ void SongTree::clear()
     d->changed();
 }
 
+void SongTree::assignItems(std::vector<NewItem> items)
+{
+    TreeBuilder builder;
+    try {
+        for (NewItem& item : items) {
+            if (item.level < 1 || item.level > builder.lastLevel() + 1)
+                throw OutlineError("File load error");
+            builder.append(std::move(item.text), std::move(item.name), item.level);
+        }
+    } catch (...) {
+        d->startOver(builder.take());
+        d->changed();
+        throw;
+    }
+    d->startOver(builder.take());
+    d->changed();
+}
+
 // --- open flags ------------------------------------------------------------------------------
 
 void SongTree::open(int n)

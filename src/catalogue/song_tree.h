@@ -34,6 +34,13 @@ struct TreeLine {
 // A plain list of lines, separate from any tree.
 using LineList = std::vector<TreeLine>;
 
+// An item of a tree being built whole: its text as it stands, its name and its level.
+struct NewItem {
+    std::string text;
+    AttachedName name;
+    int level = 1;
+};
+
 // The ordered tree of topics (level 1) and songs (level 2) that the player shows.
 //
 // Items are numbered from 1 in display order with every item open; line k is item k + 1.
@@ -84,6 +91,11 @@ public:
     LineList lines() const;
     // Clears the tree and builds it from the stream by the text rule.
     void loadFromText(ByteStream& stream);
+    // Clears the tree and fills it with the items in display order, in one step: the tree
+    // ends as clear() and adding them one by one would leave it (all closed, none selected)
+    // and tells its listener once. An item more than one level below the one before it
+    // fails with "File load error", the items before it staying.
+    void assignItems(std::vector<NewItem> items);
 
     // --- open flags ------------------------------------------------------------------------
 

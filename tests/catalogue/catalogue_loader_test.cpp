@@ -129,6 +129,79 @@ SndFile3=three.wav
         EXPECT_EQ(linesWithNames(tree), (Lines { "ERROR|ERROR" }));
     }
 
+    // The loader walks each section once and finds the numbered keys itself; what it finds
+    // must be what reading every key by name finds, however the file spells its keys.
+    TEST_F(LoadAllTest, readsWhatReadingEachKeyByNameReads)
+    {
+        load(R"(; a catalogue edited by hand
+[main]
+quantitytopics = 3
+TOPIC2="  Вторая "
+Topic1=Первая
+Topic1=ignored, the first one wins
+Topic01=not topic 1
+Topic3
+Topic 3=not topic 3 either
+[Topic1]
+sndfile2=b.wav
+SOUND1 = " Один"
+SndFile1=a.wav
+Sound2=Два
+Sound2=not the first
+Sound3=past the count
+QuantitySounds=2
+Pic0=first.bmp
+PIC0=second.bmp
+=no key
+[Topic2]
+QuantitySounds=$3
+Sound02=not song 2
+Sound+2=not song 2 either
+Sound3=Три
+[TOPIC1]
+Sound1=a second section is never read
+[Topic3]
+QuantitySounds=4x
+Sound1=not a count, no songs
+)");
+        const TIniFile catalogue(pathOf("disc/tracker.ini").toStdString());
+        Lines byName;
+        for (int t = 1; t <= catalogue.ReadInteger("Main", "QuantityTopics", -1); ++t) {
+            const std::string section = "Topic" + std::to_string(t);
+            byName.push_back(catalogue.ReadString("Main", section, "ERROR") + '|'
+                + catalogue.ReadString(section, "Pic0", "ERROR"));
+            for (int k = 1; k <= catalogue.ReadInteger(section, "QuantitySounds", -1); ++k) {
+                const std::string n = std::to_string(k);
+                byName.push_back('\t' + catalogue.ReadString(section, "Sound" + n, "ERROR") + '|'
+                    + catalogue.ReadString(section, "SndFile" + n, "ERROR"));
+            }
+        }
+        EXPECT_EQ(linesWithNames(tree), byName);
+        EXPECT_EQ(linesWithNames(tree),
+            (Lines { ansi("Первая|first.bmp"), ansi("\t Один|a.wav"), ansi("\tДва|b.wav"),
+                ansi("  Вторая |ERROR"), "\tERROR|ERROR", "\tERROR|ERROR", ansi("\tТри|ERROR"),
+                "ERROR|ERROR" }));
+    }
+
+    TEST_F(LoadAllTest, aValueIsCutAsReadingItByNameCutsIt)
+    {
+        const std::string longTitle(1500, 'x');
+        load(("[Main]\nQuantityTopics=1\nTopic1=" + longTitle
+            + "\n[Topic1]\nQuantitySounds=1\nSound1=" + longTitle + "\nSndFile1=s.wav\n")
+                 .c_str());
+        EXPECT_EQ(tree.text(1), std::string(1023, 'x'));
+        EXPECT_EQ(tree.text(2), std::string(1023, 'x'));
+    }
+
+    TEST_F(LoadAllTest, tellsTheTreesViewOnceForTheWholeCollection)
+    {
+        int changes = 0;
+        tree.setChangeListener([&changes] { ++changes; });
+        load("[Main]\nQuantityTopics=40\n[Topic1]\nQuantitySounds=200\n");
+        EXPECT_EQ(tree.count(), 240);
+        EXPECT_EQ(changes, 1);
+    }
+
     TEST_F(LoadAllTest, missingCatalogueGivesAnEmptyTree)
     {
         tree.addTopLevel("old", makeName("old.bmp"));

@@ -386,5 +386,29 @@ namespace {
         }
     }
 
+    TEST_F(OpenTreeTest, assignItems_replacesTheTreeAtTheGivenLevels)
+    {
+        tree.select(5);
+        int changes = 0;
+        tree.setChangeListener([&] { ++changes; });
+        tree.assignItems({ { " A", makeName("a.bmp"), 1 }, { "\tx", makeName("x.wav"), 2 },
+            { "B", nullptr, 1 } });
+        EXPECT_EQ(allLines(tree), (std::vector<std::string> { " A", "\t\tx", "B" }))
+            << "texts stay as given, blanks and TABs included";
+        EXPECT_EQ(*tree.name(2), "x.wav");
+        EXPECT_EQ(changes, 1);
+        EXPECT_FALSE(tree.isOpen(1));
+        EXPECT_EQ(tree.currentRow(), 0);
+        EXPECT_EQ(tree.selectedItem(), 1) << "nothing selected: the current row's item";
+
+        EXPECT_EQ(errorOf([&] {
+            tree.assignItems({ { "A", nullptr, 1 }, { "b", nullptr, 3 }, { "C", nullptr, 1 } });
+        }),
+            "File load error");
+        EXPECT_EQ(allLines(tree), (std::vector<std::string> { "A" }));
+        EXPECT_EQ(errorOf([&] { tree.assignItems({ { "s", nullptr, 2 } }); }), "File load error");
+        EXPECT_EQ(tree.count(), 0);
+    }
+
 } // namespace
 } // namespace vereskon
