@@ -143,15 +143,23 @@ std::optional<std::string_view> ProfileFile::value(
     return stripQuotes(*found);
 }
 
-std::vector<std::string_view> ProfileFile::sectionLines(std::string_view section) const
+std::vector<std::string_view> ProfileFile::sectionRawLines(std::string_view section) const
 {
     std::vector<std::string_view> out;
     const Index& ix = index();
     if (const Index::Section* sec = ix.find(section)) {
         out.reserve(sec->endLine - sec->header - 1);
         for (size_t i = sec->header + 1; i < sec->endLine; ++i)
-            out.push_back(trim(ix.text(bytes_, i)));
+            out.push_back(ix.text(bytes_, i));
     }
+    return out;
+}
+
+std::vector<std::string_view> ProfileFile::sectionLines(std::string_view section) const
+{
+    std::vector<std::string_view> out = sectionRawLines(section);
+    for (std::string_view& line : out)
+        line = trim(line);
     return out;
 }
 

@@ -76,9 +76,11 @@ public:
     // entry is cut, two NULs close the buffer and size - 2 is returned.
     int32_t readSection(std::string_view section, char* buffer, int32_t size) const;
 
-    // Every line of the section in order, trimmed, blank and comment lines included: the raw
-    // text for a caller that keeps a format of its own there.
+    // Every line of the section in order, trimmed, blank and comment lines included.
     std::vector<std::string_view> sectionLines(std::string_view section) const;
+    // Every line of the section in order exactly as it stands, without its line end: the raw
+    // text for a caller that keeps a format of its own there, where blanks may be data.
+    std::vector<std::string_view> sectionRawLines(std::string_view section) const;
 
     bool hasSection(std::string_view section) const;
 

@@ -5,112 +5,160 @@
 #include "store_keys.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace vereskon {
 
+// How a list stands in the store, and why.
+//
+// The layout is the one the store has always had, so that a store written before reads as it
+// always did, and a store written now reads the same way wherever it can:
+//
+//   lines section (N_S)   one line per item: a lead character, then for a song one TAB, then
+//                         the item's text exactly as it is. The lead is the double quote, or
+//                         a single quote for a topic whose text begins with a TAB, which would
+//                         otherwise read as a song.
+//   names section (N_F)   one line per item: its attached name as it is, or, where reading it
+//                         bare would change it, the name inside one pair of double quotes.
+//
+// Reading a lines section: blank and comment lines have no meaning, and blanks in front of
+// the lead are dropped, as the platform's section reader did. The lead is dropped whatever it
+// is (a line that has lost its quote loses its first character). After it, a TAB makes the
+// line a song and everything after that one TAB is its text: texts are text, never
+// indentation, so titles that begin or end with blanks, empty titles and titles holding any
+// byte (NUL and SUB included) come back byte for byte. A single-quote lead makes a topic of
+// whatever follows. A song line before any topic gives a topic.
+//
+// Reading a names section: each line is trimmed and blank lines are skipped, as the platform
+// did; a line that begins and ends with a double quote loses that pair. So a name that is
+// empty, begins or ends with a blank, or begins with '[' (which would read as a section
+// header), ';' (a comment to the platform) or '"' is written quoted; every other name is
+// written bare, as before. Line i of the names then stays with item i + 1.
+//
+// A store written before that holds titles beginning with blanks was misread by the program
+// that wrote it; it now reads as those titles were written. Lines are kept whole up to their
+// end: a trailing blank that the platform's reader dropped now stays part of the text. No
+// text or name of a catalogue holds a CR or LF; should one reach the writer, it is written as
+// a blank, as it would otherwise split its line and shift every name after it.
+
 namespace {
 
     constexpr char quote = '"';
-    constexpr char endOfText = 26; // SUB: the tree's load from text stops at it
+    constexpr char topicLead = '\'';
+    constexpr char tab = '\t';
+    // The longest text a stored line may carry, the limit that the tree's load from text set.
+    constexpr size_t longestText = 4094;
 
-    using Lines = std::vector<std::string_view>;
-
-    // The lines of a list's section as the store keeps them: blank and comment lines of a lines
-    // section have no meaning; in a names section every line is an item's name.
-    Lines storedLines(const ProfileFile& file, const std::string& section, bool keepBlank)
+    bool isBlank(char c)
     {
-        Lines lines = file.sectionLines(section);
-        if (!keepBlank) {
-            std::erase_if(lines, [](std::string_view l) { return l.empty() || l.front() == ';'; });
-        }
-        return lines;
+        return c == ' ' || c == tab;
     }
 
-    // The bytes of the NUL-separated block of these lines, its closing NUL included.
-    size_t blockSize(const Lines& lines)
+    std::string_view trimFront(std::string_view s)
     {
-        size_t size = 1;
-        for (const std::string_view line : lines)
-            size += line.size() + 1;
-        return size;
+        while (!s.empty() && isBlank(s.front()))
+            s.remove_prefix(1);
+        return s;
     }
 
-    // Fills the buffer with the block (each line ended by NUL, one more NUL after the last) and
-    // returns the bytes before the closing NUL.
-    size_t fillBlock(const Lines& lines, char* buffer)
+    std::string_view trim(std::string_view s)
     {
-        size_t pos = 0;
-        for (const std::string_view line : lines) {
-            std::memcpy(buffer + pos, line.data(), line.size());
-            pos += line.size();
-            buffer[pos++] = '\0';
-        }
-        buffer[pos] = '\0';
-        return pos;
+        s = trimFront(s);
+        while (!s.empty() && isBlank(s.back()))
+            s.remove_suffix(1);
+        return s;
     }
 
-    // Every NUL becomes CR and the byte after it LF: the LF takes the place of the next line's
-    // quote, so the text holds the lines without their quotes; the last one ends at SUB.
-    void loadLines(SongTree& tree, char* buffer, size_t n, size_t bufferSize)
+    std::string oneLine(std::string text)
     {
-        for (size_t i = 0; i <= n; ++i) {
-            if (buffer[i] == '\0') {
-                buffer[i] = '\r';
-                buffer[i + 1] = '\n';
-            }
-        }
-        buffer[n] = endOfText;
-        // From byte 1, past the first line's quote.
-        TMyMemoryStream stream;
-        stream.SetBuffer(buffer + 1, static_cast<int32_t>(bufferSize - 1));
-        tree.loadFromText(stream);
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return text;
     }
 
-    // Splits the names block at CR, LF or CR LF and gives item i + 1 the name on line i.
-    void attachNames(SongTree& tree, char* buffer, size_t m)
+    // --- writing ---------------------------------------------------------------------------
+
+    std::string storedLine(const TreeLine& line)
     {
-        for (size_t i = 0; i <= m; ++i) {
-            if (buffer[i] == '\0')
-                buffer[i] = '\r';
+        const bool tabbedTopic = line.level == 1 && !line.text.empty() && line.text[0] == tab;
+        return (tabbedTopic ? topicLead : quote) + oneLine(line.text);
+    }
+
+    bool needsQuotes(std::string_view name)
+    {
+        return name.empty() || isBlank(name.front()) || isBlank(name.back()) || name.front() == '['
+            || name.front() == ';' || name.front() == quote;
+    }
+
+    std::string storedName(const AttachedName& attached)
+    {
+        std::string name = attached ? oneLine(*attached) : std::string();
+        return needsQuotes(name) ? quote + name + quote : name;
+    }
+
+    std::vector<std::string> storedLines(const LineList& lines)
+    {
+        std::vector<std::string> out;
+        out.reserve(lines.size());
+        for (const TreeLine& line : lines)
+            out.push_back(storedLine(line));
+        return out;
+    }
+
+    std::vector<std::string> storedNames(const LineList& lines)
+    {
+        std::vector<std::string> out;
+        out.reserve(lines.size());
+        for (const TreeLine& line : lines)
+            out.push_back(storedName(line.name));
+        return out;
+    }
+
+    // --- reading ---------------------------------------------------------------------------
+
+    // The item of one stored line, its lead already dropped; haveTopic tells whether an item
+    // stands before it.
+    TreeLine itemOf(char lead, std::string_view rest, bool haveTopic)
+    {
+        if (lead != topicLead && !rest.empty() && rest.front() == tab) {
+            rest.remove_prefix(1);
+            if (haveTopic)
+                return TreeLine { tab + std::string(rest), nullptr, 2 };
         }
-        buffer[m] = '\0';
-        const std::string_view text(buffer, m);
-        size_t pos = 0;
-        for (int k = 0; pos < text.size(); ++k) {
-            // A plain loop: find_first_of runs a search of its two characters at every byte.
-            size_t end = pos;
-            while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-                ++end;
-            const std::string_view name = text.substr(pos, end - pos);
-            pos = end;
-            if (pos < text.size())
-                pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
-            if (k >= tree.count() && name.empty())
+        return TreeLine { std::string(rest), nullptr, 1 };
+    }
+
+    // The items of a lines section. A text too long fails with the items before it in the
+    // tree, none with a name, as a failed load from text did.
+    LineList readItems(const ProfileFile& file, const std::string& section, SongTree& tree)
+    {
+        LineList items;
+        for (const std::string_view raw : file.sectionRawLines(section)) {
+            const std::string_view line = trimFront(raw);
+            if (line.empty() || line.front() == ';')
                 continue;
-            tree.attachName(k, makeName(std::string(name)));
+            if (line.size() - 1 > longestText) {
+                tree.copyLines(items);
+                throw OutlineError("Line too long");
+            }
+            items.push_back(itemOf(line.front(), line.substr(1), !items.empty()));
         }
+        return items;
     }
 
-    std::vector<std::string> quotedLines(const LineList& lines)
+    std::vector<std::string_view> readNames(const ProfileFile& file, const std::string& section)
     {
-        std::vector<std::string> out;
-        out.reserve(lines.size());
-        for (const TreeLine& line : lines)
-            out.push_back(quote + line.text);
-        return out;
-    }
-
-    std::vector<std::string> names(const LineList& lines)
-    {
-        std::vector<std::string> out;
-        out.reserve(lines.size());
-        for (const TreeLine& line : lines)
-            out.push_back(line.name ? *line.name : std::string());
-        return out;
+        std::vector<std::string_view> names;
+        for (const std::string_view raw : file.sectionRawLines(section)) {
+            std::string_view name = trim(raw);
+            if (name.empty())
+                continue;
+            if (name.size() >= 2 && name.front() == quote && name.back() == quote)
+                name = name.substr(1, name.size() - 2);
+            names.push_back(name);
+        }
+        return names;
     }
 
 } // namespace
@@ -120,10 +168,13 @@ void SaveSongList(const std::string& fileName, const std::string& listName, Song
     SaveSongLists(fileName, { { listName, &tree } });
 }
 
-void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave> lists)
+void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave> lists,
+    std::initializer_list<ValueToSave> values)
 {
     const QString path = profilePath(fileName);
     ProfileFile file = ProfileFile::load(path);
+    for (const ValueToSave& value : values)
+        file.setValue(value.section, value.key, value.value);
     for (const ListToSave& list : lists) {
         const std::string linesSection = store::linesSection(list.name);
         const std::string namesSection = store::namesSection(list.name);
@@ -131,8 +182,8 @@ void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave
         // Every copy goes, so that no stale copy of a section hides the new one from readers.
         file.removeSection(linesSection);
         file.removeSection(namesSection);
-        file.appendSection(linesSection, quotedLines(lines));
-        file.appendSection(namesSection, names(lines));
+        file.appendSection(linesSection, storedLines(lines));
+        file.appendSection(namesSection, storedNames(lines));
     }
     file.save(path);
 }
@@ -141,15 +192,17 @@ void LoadSongList(const std::string& fileName, const std::string& listName, Song
 {
     tree.clear();
     const ProfileFile file = ProfileFile::load(profilePath(fileName));
-    const Lines lines = storedLines(file, store::linesSection(listName), false);
-    if (lines.empty())
+    LineList items = readItems(file, store::linesSection(listName), tree);
+    if (items.empty())
         return;
-    const Lines names = storedLines(file, store::namesSection(listName), true);
-    // One buffer serves both sections; the byte after the lines block is written too.
-    const size_t size = std::max(blockSize(lines), blockSize(names)) + 1;
-    const auto buffer = std::make_unique<char[]>(size);
-    loadLines(tree, buffer.get(), fillBlock(lines, buffer.get()), size);
-    attachNames(tree, buffer.get(), fillBlock(names, buffer.get()));
+    const std::vector<std::string_view> names = readNames(file, store::namesSection(listName));
+    const size_t named = std::min(items.size(), names.size());
+    for (size_t i = 0; i < named; ++i)
+        items[i].name = makeName(std::string(names[i]));
+    tree.copyLines(items);
+    tree.select(1);
+    if (names.size() > items.size())
+        throw OutlineError("Outline index not found");
 }
 
 } // namespace vereskon

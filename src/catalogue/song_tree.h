@@ -29,6 +29,10 @@ public:
 struct TreeLine {
     std::string text;
     AttachedName name;
+    // The item's level, where the line comes from a tree or a stored list: copying such a line
+    // keeps its text whole, even one that begins with a blank. 0 in a plain list of texts,
+    // whose leading TABs and blanks give the level by the line rule.
+    int level = 0;
 };
 
 // A plain list of lines, separate from any tree.
@@ -86,7 +90,8 @@ public:
     int addSibling(int n, std::string text, AttachedName name);
     void deleteLine(int k);
     void clear();
-    // Clears the tree and adds the lines by the line rule; all items closed, none selected.
+    // Clears the tree and adds the lines by the line rule, or at their own level where they
+    // carry one; all items closed, none selected.
     void copyLines(const LineList& lines);
     LineList lines() const;
     // Clears the tree and builds it from the stream by the text rule.

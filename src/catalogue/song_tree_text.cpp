@@ -125,6 +125,21 @@ namespace {
         return w >= l ? last + 1 : static_cast<int>(w) + 1;
     }
 
+    // Appends one line: at its own level when it carries one, its text being everything after
+    // the level's TABs; else by the line rule, which takes every leading blank for indentation.
+    void appendLine(TreeBuilder& builder, const TreeLine& line)
+    {
+        if (line.level > 0) {
+            if (line.level > builder.lastLevel() + 1)
+                throw OutlineError(fileLoadError);
+            const size_t tabs = std::min(static_cast<size_t>(line.level - 1), line.text.size());
+            builder.append(line.text.substr(tabs), line.name, line.level);
+            return;
+        }
+        const size_t w = leadingBlanks(line.text);
+        builder.append(line.text.substr(w), line.name, lineRuleLevel(w, builder.lastLevel()));
+    }
+
 } // namespace
 
 std::string SongTree::line(int k) const
@@ -173,11 +188,8 @@ void SongTree::copyLines(const LineList& lines)
 {
     TreeBuilder builder;
     try {
-        for (const TreeLine& line : lines) {
-            const size_t w = leadingBlanks(line.text);
-            const int level = lineRuleLevel(w, builder.lastLevel());
-            builder.append(line.text.substr(w), line.name, level);
-        }
+        for (const TreeLine& line : lines)
+            appendLine(builder, line);
     } catch (...) {
         d->startOver(builder.take());
         d->changed();
@@ -198,7 +210,7 @@ LineList SongTree::lines() const
         for (const TreeItem& item : topic->items) {
             std::string text(static_cast<size_t>(item.level - 1), '\t');
             text += item.text;
-            list.push_back(TreeLine { std::move(text), item.name });
+            list.push_back(TreeLine { std::move(text), item.name, item.level });
         }
     }
     return list;

@@ -69,7 +69,12 @@ namespace {
         void choose(const std::function<void(TDualListDlg&)>& moves, bool ok)
         {
             QTimer::singleShot(0, chooser.get(), [this, moves, ok] {
-                moves(*chooser);
+                // A move that fails must still end the dialog, or the test would wait for ever.
+                try {
+                    moves(*chooser);
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << "a move failed: " << error.what();
+                }
                 (ok ? chooser->OKBtn : chooser->CancelBtn)->click();
             });
             guarded([this] { form->SpeedButton4Click(); });
@@ -211,6 +216,37 @@ namespace {
         EXPECT_TRUE(reports.empty());
         EXPECT_EQ(readable(form->songs()), playing);
         EXPECT_EQ(form->ItemCount, 4);
+        EXPECT_EQ(readable(chooser->sourceSongs()), leftOut);
+    }
+
+    // Titles that begin with blanks are texts like any other: moving them keeps every item, in
+    // both trees, in the store and after a restart.
+    TEST_F(ChooserWindowTest, titlesThatBeginWithBlanks_moveAndComeBackWhole)
+    {
+        stopProgram();
+        disc.writeCatalogue(
+            QString::fromUtf8("[Main]\nQuantityTopics=2\nTopic1=Утро\n"
+                              "Topic2=\" Вторая\"\n[Topic1]\nPic0=t1.bmp\n"
+                              "QuantitySounds=2\nSound1=Заря\nSndFile1=zarya.wav\n"
+                              "Sound2=\" y\"\nSndFile2=y.wav\n[Topic2]\nPic0=t2.bmp\n"
+                              "QuantitySounds=1\nSound1=\"\t два \"\nSndFile1=two.wav\n"));
+        QFile::remove(disc.storePath());
+        start();
+        choose(
+            [](TDualListDlg& d) {
+                d.chosenSongs().select(4);
+                d.ExcludeBtn->click();
+            },
+            true);
+
+        const char* const chosen = "Утро|t1.bmp\n\tЗаря|zarya.wav\n\t y|y.wav";
+        const char* const leftOut = " Вторая|t2.bmp\n\t\t два |two.wav";
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(readable(form->songs()), chosen);
+        EXPECT_EQ(readable(chooser->sourceSongs()), leftOut);
+        stopProgram();
+        start();
+        EXPECT_EQ(readable(form->songs()), chosen);
         EXPECT_EQ(readable(chooser->sourceSongs()), leftOut);
     }
 

@@ -1,9 +1,12 @@
+#include "catalogue_loader.h"
+#include "ini_file.h"
 #include "profile_folder_fixture.h"
 #include "selection_store.h"
 #include "song_tree.h"
 #include "tree_text.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace vereskon {
 namespace {
@@ -50,6 +53,158 @@ namespace {
         EXPECT_EQ(loaded(), exampleLines);
         EXPECT_FALSE(tree.isOpen(1));
         EXPECT_EQ(tree.selectedItem(), 1);
+    }
+
+    // Every item as text, level and name, so that a failing check shows the whole tree.
+    Lines itemsOf(const SongTree& tree)
+    {
+        Lines out;
+        for (int n = 1; n <= tree.count(); ++n) {
+            const AttachedName name = tree.name(n);
+            out.push_back(std::to_string(tree.level(n)) + ":"
+                + ::testing::PrintToString(tree.text(n)) + "|"
+                + (name ? ::testing::PrintToString(*name) : std::string("<none>")));
+        }
+        return out;
+    }
+
+    // Texts of any CP1251 bytes but CR and LF, with the bytes that a profile file or the old
+    // reader of the store treat specially drawn far more often than the rest.
+    class RandomText {
+    public:
+        explicit RandomText(unsigned seed)
+            : random_(seed)
+        {
+        }
+
+        std::string next()
+        {
+            static const std::string special = std::string("[]=;\"' \t\x1A", 10) + '\0';
+            std::string text;
+            const int length = pick(0, 7);
+            for (int i = 0; i < length; ++i) {
+                char c = 0;
+                do {
+                    c = pick(0, 1) ? special[static_cast<size_t>(pick(0, 10))]
+                                   : static_cast<char>(pick(0, 255));
+                } while (c == '\r' || c == '\n');
+                text += c;
+            }
+            return text;
+        }
+
+        int pick(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
+
+    private:
+        std::mt19937 random_;
+    };
+
+    void fillRandomly(SongTree& tree, RandomText& random)
+    {
+        const int topics = random.pick(1, 6);
+        for (int t = 0; t < topics; ++t) {
+            const int topic = tree.addTopLevel(random.next(), makeName(random.next()));
+            for (int k = random.pick(0, 4); k > 0; --k)
+                tree.addChild(topic, random.next(), makeName(random.next()));
+        }
+    }
+
+    TEST_F(SelectionStoreTest, everyTextAndNameReadsBackByteForByte)
+    {
+        for (unsigned seed = 1; seed <= 300; ++seed) {
+            RandomText random(seed);
+            SongTree chosen;
+            SongTree leftOut;
+            fillRandomly(chosen, random);
+            fillRandomly(leftOut, random);
+            SaveSongLists("Song1_d.ini", { { "NotSelected", &leftOut }, { "Selected", &chosen } });
+            ASSERT_EQ(loaded("Selected").size(), static_cast<size_t>(chosen.count()));
+            EXPECT_EQ(itemsOf(tree), itemsOf(chosen)) << "seed " << seed;
+            loaded("NotSelected");
+            EXPECT_EQ(itemsOf(tree), itemsOf(leftOut)) << "seed " << seed;
+            if (HasFailure())
+                return;
+        }
+    }
+
+    TEST_F(SelectionStoreTest, awkwardTextsAndNamesStandInTheClassicLayoutWithFewMarks)
+    {
+        SongTree source;
+        const int first = source.addTopLevel(" \xC2\xF2\xEE\xF0\xE0\xFF", makeName("[cover].bmp"));
+        source.addChild(first, "", makeName("[02] tuman.wav"));
+        source.addChild(first, " y ", makeName("end .wav "));
+        source.addChild(first, "\t", makeName(""));
+        const int second = source.addTopLevel("\tB", makeName(";c.bmp"));
+        source.addChild(second, "\"q\"", makeName("\"q\".wav"));
+        SaveSongList("Song1_d.ini", "Selected", source);
+        EXPECT_EQ(storeBytes(),
+            "[Selected_S]\r\n\" \xC2\xF2\xEE\xF0\xE0\xFF\r\n\"\t\r\n\"\t y "
+            "\r\n\"\t\t\r\n'\tB\r\n\"\t\"q\"\r\n"
+            "[Selected_F]\r\n\"[cover].bmp\"\r\n\"[02] tuman.wav\"\r\n\"end .wav \"\r\n\"\"\r\n"
+            "\";c.bmp\"\r\n\"\"q\".wav\"\r\n");
+        loaded();
+        EXPECT_EQ(itemsOf(tree), itemsOf(source));
+    }
+
+    // Stores as the program has always written them, and as hand edits leave them, read as
+    // before, with their texts as texts.
+    TEST_F(SelectionStoreTest, storesInTheClassicLayoutReadAsBefore)
+    {
+        const struct {
+            const char* what;
+            std::string lines; // of [Selected_S]
+            std::string names; // of [Selected_F]
+            Lines expected;
+        } cases[] = {
+            { "line ends of every kind", "\"A\n\"\tx\r\"\ty\r\n", "a.bmp\nx.wav\ry.wav",
+                { "1:\"A\"|\"a.bmp\"", "2:\"x\"|\"x.wav\"", "2:\"y\"|\"y.wav\"" } },
+            { "titles that begin with blanks", "\" A\r\n\"\t y\r\n\"  B\r\n\"\t\t z\r\n",
+                "a\r\ny\r\nb\r\nz\r\n",
+                { "1:\" A\"|\"a\"", "2:\" y\"|\"y\"", "1:\"  B\"|\"b\"", "2:\"\\t z\"|\"z\"" } },
+            { "empty titles", "\"\r\n\"\t\r\n\"\t\r\n", "e\r\nf\r\ng\r\n",
+                { "1:\"\"|\"e\"", "2:\"\"|\"f\"", "2:\"\"|\"g\"" } },
+            { "blanks before the quote, blank and comment lines",
+                "  \"A\r\n\r\n;note\r\n\t\"\tx\r\n", "  a.bmp  \r\n\tx.wav\r\n",
+                { "1:\"A\"|\"a.bmp\"", "2:\"x\"|\"x.wav\"" } },
+            { "a song line before any topic is a topic", "\"\tx\r\n\"\ty\r\n", "x\r\ny\r\n",
+                { "1:\"x\"|\"x\"", "2:\"y\"|\"y\"" } },
+            { "a lost quote takes the first character with it", "AB\r\n\t\tx\r\n", "a\r\nx\r\n",
+                { "1:\"B\"|\"a\"", "1:\"\"|\"x\"" } },
+        };
+        for (const auto& c : cases) {
+            writeStore("[Options]\r\nDriver=1\r\n[Selected_S]\r\n" + c.lines
+                + "\r\n[Selected_F]\r\n" + c.names);
+            loaded();
+            EXPECT_EQ(itemsOf(tree), c.expected) << c.what;
+        }
+    }
+
+    TEST_F(SelectionStoreTest, lineBreaksThatReachTheWriterBecomeBlanksAndShiftNothing)
+    {
+        SongTree source;
+        const int topic = source.addTopLevel("A\rB", makeName("a\r\n.bmp"));
+        source.addChild(topic, "x\ny", makeName("x.wav"));
+        SaveSongList("Song1_d.ini", "Selected", source);
+        EXPECT_EQ(loaded(), (Lines { "A B|a  .bmp", "\tx y|x.wav" }));
+    }
+
+    // A catalogue's titles and names are whatever bytes the disc holds; a NUL or a SUB among
+    // them must not split an item or end the list.
+    TEST_F(SelectionStoreTest, catalogueTextsWithNulAndSubReadBackWhole)
+    {
+        using namespace std::string_literals;
+        writeBytes(pathOf("disc/tracker.ini"),
+            "[Main]\r\nQuantityTopics=2\r\nTopic1=A\0B\r\nTopic2=C\x1A"
+            "D\r\n[Topic1]\r\nPic0=a\0.bmp\r\nQuantitySounds=2\r\nSound1=x\0\r\n"
+            "SndFile1=x\x1A.wav\r\nSound2=\x1A\r\nSndFile2=y.wav\r\n[Topic2]\r\nPic0=c.bmp\r\n"
+            "QuantitySounds=1\r\nSound1=\0\r\nSndFile1=z.wav\r\n"s);
+        SongTree catalogue;
+        loadAll(catalogue, TIniFile(pathOf("disc/tracker.ini").toStdString()));
+        ASSERT_EQ(catalogue.count(), 5);
+        ASSERT_EQ(catalogue.text(1), "A\0B"s);
+        SaveSongList("Song1_d.ini", "Selected", catalogue);
+        loaded();
+        EXPECT_EQ(itemsOf(tree), itemsOf(catalogue));
     }
 
     TEST_F(SelectionStoreTest, emptyListIsTwoEmptySections)
@@ -154,7 +309,10 @@ namespace {
         } cases[] = {
             { "shorter", "a.bmp\r\n", { "A|a.bmp", "\tx|<none>", "\ty|<none>" } },
             { "missing", "", { "A|<none>", "\tx|<none>", "\ty|<none>" } },
-            { "blank line is an empty name", "a.bmp\r\n\r\ny.wav\r\n",
+            // As the platform's section reader did; an empty name stands quoted.
+            { "blank lines are skipped", "a.bmp\r\n\r\n \t\r\nx.wav\r\n",
+                { "A|a.bmp", "\tx|x.wav", "\ty|<none>" } },
+            { "quoted empty name", "a.bmp\r\n\"\"\r\ny.wav\r\n",
                 { "A|a.bmp", "\tx|", "\ty|y.wav" } },
             { "blank lines after the last item", "a.bmp\r\nx.wav\r\ny.wav\r\n\r\n  \r\n",
                 exampleLines },
@@ -181,12 +339,19 @@ namespace {
 
     TEST_F(SelectionStoreTest, failedLoadKeepsTheItemsSoFarWithoutNames)
     {
-        writeStore("[Selected_S]\r\n\"A\r\n\"\t\t\tdeep\r\n[Selected_F]\r\na.bmp\r\nd.wav\r\n");
-        EXPECT_THROW(LoadSongList("song1_d.ini", "Selected", tree), OutlineError);
-        EXPECT_EQ(linesWithNames(tree), (Lines { "A|<none>" }));
+        const std::string longest(4094, 'x');
+        writeStore("[Selected_S]\r\n\"A\r\n\"" + longest + "\r\n\"" + longest
+            + "y\r\n[Selected_F]\r\na.bmp\r\nx.wav\r\ny.wav\r\n");
+        try {
+            LoadSongList("song1_d.ini", "Selected", tree);
+            FAIL() << "no error";
+        } catch (const OutlineError& error) {
+            EXPECT_STREQ(error.what(), "Line too long");
+        }
+        EXPECT_EQ(linesWithNames(tree), (Lines { "A|<none>", longest + "|<none>" }));
     }
 
-    TEST_F(SelectionStoreTest, itemsWithoutOrWithEmptyNamesSaveAsBlankLinesAndStayInPlace)
+    TEST_F(SelectionStoreTest, itemsWithoutOrWithEmptyNamesSaveAsQuotedEmptyNamesAndStayInPlace)
     {
         SongTree source;
         const int topic = source.addTopLevel("A", nullptr);
@@ -194,7 +359,7 @@ namespace {
         source.addChild(topic, "y", makeName("y.wav"));
         SaveSongList("Song1_d.ini", "Selected", source);
         EXPECT_EQ(storeBytes(),
-            "[Selected_S]\r\n\"A\r\n\"\tx\r\n\"\ty\r\n[Selected_F]\r\n\r\n\r\ny.wav\r\n");
+            "[Selected_S]\r\n\"A\r\n\"\tx\r\n\"\ty\r\n[Selected_F]\r\n\"\"\r\n\"\"\r\ny.wav\r\n");
         EXPECT_EQ(loaded(), (Lines { "A|", "\tx|", "\ty|y.wav" }));
     }
 

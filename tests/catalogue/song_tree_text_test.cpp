@@ -278,6 +278,28 @@ namespace {
         EXPECT_EQ(allLines(tree), (Lines { "A" }));
     }
 
+    // Lines made from a tree carry their levels, so a copy keeps texts that begin with blanks,
+    // as the chooser's copies of the playing list must.
+    TEST(SongTreeTextTest, copyOfATreesLines_keepsTextsThatBeginWithBlanks)
+    {
+        SongTree source;
+        const int first = source.addTopLevel(" A", makeName("a.bmp"));
+        source.addChild(first, " x", makeName("x.wav"));
+        source.addChild(first, "\t\ty ", makeName("y.wav"));
+        const int second = source.addTopLevel("\tB", nullptr);
+        source.addChild(second, "", nullptr);
+        SongTree copy;
+        copy.copyLines(source.lines());
+        ASSERT_EQ(copy.count(), 5);
+        for (int n = 1; n <= 5; ++n) {
+            EXPECT_EQ(copy.text(n), source.text(n)) << n;
+            EXPECT_EQ(copy.level(n), source.level(n)) << n;
+            EXPECT_EQ(copy.name(n), source.name(n)) << n;
+        }
+        // A song's level cannot come before any topic's.
+        EXPECT_THROW(copy.copyLines({ { "\tx", nullptr, 2 } }), OutlineError);
+    }
+
     // CP1251 bytes: "Тема Ёлки" upper case and "тема ёлки" lower case; "Ї" and "ї".
     const std::string upperTopic = "\xD2\xC5\xCC\xC0 \xA8\xCB\xCA\xC8 \xAF";
     const std::string lowerTopic = "\xF2\xE5\xEC\xE0 \xB8\xEB\xEA\xE8 \xBF";

@@ -191,11 +191,12 @@ namespace {
 
     TEST_F(DualListDialogTest, creation_withABrokenLeftOutList_isReportedAndTheDialogIsMade)
     {
-        // The second line is two levels below the first.
-        writeStore("[NotSelected_S]\r\n\"A\r\n\"\t\tx\r\n[NotSelected_F]\r\na.bmp\r\nx.wav\r\n");
+        // The second line is longer than a stored line may be.
+        writeStore("[NotSelected_S]\r\n\"A\r\n\"\t" + std::string(5000, 'x')
+            + "\r\n[NotSelected_F]\r\na.bmp\r\nx.wav\r\n");
         auto dialog = create();
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0], QStringLiteral("File load error."));
+        EXPECT_EQ(reports[0], QStringLiteral("Line too long."));
         EXPECT_EQ(treeText(dialog->sourceSongs()), "A|<none>");
     }
 
