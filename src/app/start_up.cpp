@@ -3,6 +3,7 @@
 #include "catalogue_keys.h"
 #include "catalogue_loader.h"
 #include "codec_installer.h"
+#include "disc_paths.h"
 #include "error_report.h"
 #include "ini_file.h"
 #include "main_window.h"
@@ -31,12 +32,28 @@ namespace {
         return dir;
     }
 
+    // Stores the first-run flag, an empty left-out list and the whole catalogue as the chosen
+    // list in one replace of the store, so that no crash or full disc can leave the flag
+    // without the lists. A store that cannot be written ends start-up with an empty tree.
+    void storeFirstChoice(SongTree& wholeCatalogue)
+    {
+        SongTree leftOut;
+        try {
+            SaveSongLists(store::kFileNameCapitalised,
+                { { store::kNotSelected, &leftOut }, { store::kSelected, &wholeCatalogue } },
+                { { store::kOptions, store::kDriver, "1" } });
+        } catch (...) {
+            wholeCatalogue.clear();
+            throw;
+        }
+    }
+
 } // namespace
 
 void TForm1::FormCreate()
 {
     ProgramDir = withSeparator(ProgramDir);
-    CatalogueIni = std::make_unique<TIniFile>(ProgramDir + "tracker.ini");
+    CatalogueIni = std::make_unique<TIniFile>(resolveDiscPath(ProgramDir, keys::kFileName));
     AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, keys::kError);
     PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, keys::kError);
     PictureQnt
@@ -44,15 +61,17 @@ void TForm1::FormCreate()
     PictureName = CatalogueIni->ReadString(keys::kMain, keys::kPictureName, "");
 
     StoreIni = std::make_unique<TIniFile>(store::kFileName);
-    if (StoreIni->ReadBool(store::kOptions, store::kDriver, false)) {
+    // The installer is tried once, on the run that finds the flag unset.
+    if (StoreIni->ReadBool(store::kOptions, store::kDriver, false))
         LoadSongList(store::kFileName, store::kSelected, songs_);
-    } else {
+    else
         startCodecInstaller(ProgramDir);
-        StoreIni->WriteBool(store::kOptions, store::kDriver, true);
-        songs_.clear();
-        SaveSongList(store::kFileNameCapitalised, store::kNotSelected, songs_);
+    // The chooser never stores an empty choice, so an empty chosen list is none of the user's:
+    // it is a first run, or one that found no catalogue, or a store that lost its lists. The
+    // catalogue gives the list anew each time, so that a disc read later shows its songs.
+    if (songs_.count() == 0) {
         LoadALL();
-        SaveSongList(store::kFileNameCapitalised, store::kSelected, songs_);
+        storeFirstChoice(songs_);
     }
     ItemCount = static_cast<uint16_t>(songs_.count());
     sBut2->setEnabled(false);

@@ -6,6 +6,9 @@
 // Section and key names of the catalogue file, tracker.ini.
 namespace vereskon::keys {
 
+// The file in the disc's root, found there in any letter case.
+inline constexpr const char* kFileName = "tracker.ini";
+
 inline constexpr const char* kMain = "Main";
 inline constexpr const char* kAudioDir = "AudioDir";
 inline constexpr const char* kPictureDir = "PictureDir";

@@ -1,4 +1,5 @@
 #include "catalogue/fifo_guard.h"
+#include "catalogue/profile_folder_fixture.h"
 #include "panel.h"
 #include "profile_file.h"
 #include "program.h"
@@ -129,6 +130,66 @@ namespace {
         EXPECT_EQ(form->ItemCount, 0);
         EXPECT_EQ(storeValue("Options", "Driver"), "1");
         EXPECT_EQ(storeLines("Selected_S"), 0u);
+    }
+
+    TEST_F(StartUpTest, catalogueInAnyLetterCase_isFound)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        const QString folder = QString::fromStdString(disc.discFolder());
+        ASSERT_TRUE(QFile::rename(folder + "/tracker.ini", folder + "/TRACKER.INI"));
+        start();
+        EXPECT_EQ(form->AudioDir, "audio\\");
+        EXPECT_EQ(form->songs().count(), 6);
+    }
+
+    // A run that found no catalogue stores an empty list, which is never a choice of the
+    // user's (the chooser stores none); nor is a store whose lists were lost. A later run
+    // with the catalogue in place shows the disc's songs.
+    TEST_F(StartUpTest, storeWithoutAChosenSong_isBuiltAnewFromTheCatalogue)
+    {
+        start();
+        ASSERT_EQ(form->songs().count(), 0);
+        const std::string noCatalogue = disc.storeBytes();
+        const std::string stores[] = {
+            noCatalogue,
+            "[Options]\r\nDriver=1\r\n",
+            "[Options]\r\nDriver=1\r\n[NotSelected_S]\r\n[NotSelected_F]\r\n",
+            "[Options]\r\nDriver=1\r\n[Selected_S]\r\n;only a comment\r\n[Selected_F]\r\n",
+        };
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        for (const std::string& store : stores) {
+            SCOPED_TRACE(store);
+            disc.writeStore(store);
+            start();
+            EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(form->songs().count(), 6);
+            EXPECT_EQ(storeLines("Selected_S"), 6u);
+            EXPECT_EQ(storeValue("Options", "Driver"), "1");
+        }
+    }
+
+    // The flag and both lists are one write: a write that fails leaves no flag without its
+    // lists, and the next start is a first run again.
+    TEST_F(StartUpTest, firstRunThatCannotWriteItsStore_leavesNoFlagBehind)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        {
+            // Room for the flag and the empty left-out list, not for the whole catalogue.
+            const testing::FileSizeLimit limit(100);
+            start();
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].startsWith("Unable to write to ")) << reports[0].toStdString();
+        EXPECT_EQ(form->songs().count(), 0);
+        EXPECT_EQ(form->ItemCount, 0);
+        EXPECT_TRUE(form->sBut2->isEnabled());
+        EXPECT_EQ(storeValue("Options", "Driver"), "<missing>");
+
+        reports.clear();
+        start();
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(form->songs().count(), 6);
+        EXPECT_EQ(storeLines("Selected_S"), 6u);
     }
 
     TEST_F(StartUpTest, pictureCount_isKeptInSixteenBits)
