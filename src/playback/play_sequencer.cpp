@@ -131,7 +131,7 @@ void PlaySequencer::startFromSelection(StartCommand command)
         return;
 
     if (command != StartCommand::DoubleClick || s_.device.mode() != ModeStopped)
-        s_.device.stop();
+        stopAnyFile();
     // The next tick advances to the selected item and starts it.
     CurrentItem = static_cast<uint16_t>(selected - 1);
     s_.controls.stopButton->setEnabled(true);
@@ -159,7 +159,17 @@ void PlaySequencer::stop()
 void PlaySequencer::next()
 {
     // A running sequencer sees the device stopped at its next tick and advances.
-    s_.device.stop();
+    stopAnyFile();
+}
+
+// The commands that start or skip a song ask for a stop only to make the next tick advance.
+// With no file open nothing plays, and the tick advances anyway: asking the device would
+// only raise "No MCI device open", and keep a disc that was missing for a moment from ever
+// playing again, since every start command would fail at this step.
+void PlaySequencer::stopAnyFile()
+{
+    if (s_.device.isOpen())
+        s_.device.stop();
 }
 
 void PlaySequencer::seek()

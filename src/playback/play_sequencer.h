@@ -74,6 +74,8 @@ public:
     void startFromSelection(StartCommand command);
     // A key pressed in the tree: Enter starts the selected song; other keys belong to the tree.
     void keyDown(uint16_t key);
+    // Stop asks the device even with no file open, and then reports "No MCI device open",
+    // as seeking does; the commands that start a song or skip one never meet that error.
     void stop();
     void next();
     // The user moved the slider.
@@ -85,6 +87,7 @@ private:
     void reveal(int n);
     void showDuration(int32_t seconds);
     void enableTimer();
+    void stopAnyFile();
 
     PlaybackSetup s_;
 };

@@ -244,15 +244,52 @@ namespace {
     const auto nextCommand = [](PlaySequencer& s) { s.next(); };
     const auto seekCommand = [](PlaySequencer& s) { s.seek(); };
 
+    // Stop and the slider still report; the commands that start or skip a song go on, the
+    // start commands with the selected item (3) next.
     INSTANTIATE_TEST_SUITE_P(Commands, NoFileOpenTest,
         ::testing::Values(NoFileCase { "stop", stopCommand, ModeNotReady, true, false, 1 },
-            NoFileCase { "next", nextCommand, ModeNotReady, true, true, 1 },
+            NoFileCase { "next", nextCommand, ModeNotReady, false, true, 1 },
             NoFileCase { "seek", seekCommand, ModeNotReady, true, true, 1 },
-            NoFileCase { "play", play, ModeNotReady, true, true, 1 },
-            NoFileCase { "enter", enter, ModeNotReady, true, true, 1 },
-            NoFileCase { "doubleClickNotReady", doubleClick, ModeNotReady, true, true, 1 },
+            NoFileCase { "play", play, ModeNotReady, false, true, 2 },
+            NoFileCase { "enter", enter, ModeNotReady, false, true, 2 },
+            NoFileCase { "doubleClickNotReady", doubleClick, ModeNotReady, false, true, 2 },
             NoFileCase { "doubleClickStopped", doubleClick, ModeStopped, false, true, 2 }),
         [](const auto& test) { return std::string(test.param.name); });
+
+    // Every song failed to open (the disc was out); the user stops, puts the disc back and
+    // starts again with any start command.
+    TEST_P(StartCommandTest, afterEveryFileFailedAndAStop_theDiscPlaysAgain)
+    {
+        const StartCase& c = GetParam();
+        if (!c.starts)
+            GTEST_SKIP() << "starts nothing in any case";
+        build(kTwoTopics);
+        EXPECT_THROW(sequencer->tick(), EMCIDeviceError); // zarya.wav is missing
+        EXPECT_THROW(sequencer->stop(), EMCIDeviceError); // "No MCI device open"
+        EXPECT_FALSE(timer->isActive());
+
+        addFiles(kTwoTopics, 185400);
+        songs.openAll();
+        songs.select(c.selected);
+        EXPECT_NO_THROW(c.command(*sequencer));
+        EXPECT_TRUE(timer->isActive());
+        sequencer->tick();
+        EXPECT_EQ(sequencer->CurrentItem, c.selected);
+        if (songs.level(c.selected) == 1)
+            sequencer->tick(); // a topic is shown for one tick, then its first song plays
+        EXPECT_EQ(device.mode(), ModePlaying);
+    }
+
+    TEST_F(PlaySequencerTest, nextWhileEveryFileFails_letsTheNextTickTryTheFollowingSong)
+    {
+        build(kTwoTopics);
+        EXPECT_THROW(sequencer->tick(), EMCIDeviceError);
+        device.addFile(pathOf("tuman.wav"), 185400);
+        EXPECT_NO_THROW(sequencer->next());
+        sequencer->tick();
+        EXPECT_EQ(sequencer->CurrentItem, 3);
+        EXPECT_EQ(device.mode(), ModePlaying);
+    }
 
     TEST_F(PlaySequencerTest, movingTheSliderBeforeAnySong_reportsNoDevice_andTheSequenceGoesOn)
     {
