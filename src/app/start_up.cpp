@@ -196,8 +196,12 @@ void TForm1::followFrame()
 QSize TForm1::frameSize() const
 {
     if (const QWindow* window = windowHandle()) {
-        const QMargins margins = window->frameMargins();
-        return { margins.left() + margins.right(), margins.top() + margins.bottom() };
+        const QMargins m = window->frameMargins();
+        // While the window manager is still putting its frame round the window, the margins
+        // can be read off a frame of another size; such a reading is no frame at all.
+        if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+            return frame_.isValid() ? frame_ : QSize(0, 0);
+        return { m.left() + m.right(), m.top() + m.bottom() };
     }
     return frameGeometry().size() - size();
 }

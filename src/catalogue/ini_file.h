@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile_file.h"
+#include "reported_error.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,9 +13,9 @@
 namespace vereskon {
 
 // A write to a profile file failed: "Unable to write to " and the file's full path.
-class EIniFileException : public std::runtime_error {
+class EIniFileException : public ReportedError {
 public:
-    using std::runtime_error::runtime_error;
+    using ReportedError::ReportedError;
 };
 
 // The profile-file reader that the rest of the system uses on the catalogue and the store.

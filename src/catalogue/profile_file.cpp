@@ -28,7 +28,7 @@ namespace {
 } // namespace
 
 ProfileWriteError::ProfileWriteError(const QString& fullPath)
-    : std::runtime_error(("Unable to write to " + fullPath).toStdString())
+    : ReportedError(("Unable to write to " + fullPath).toStdString())
 {
 }
 

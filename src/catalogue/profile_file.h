@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reported_error.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -14,7 +16,7 @@ namespace vereskon {
 // A profile file that could not be written; the message names the file's full path, so that
 // the user learns where it lives. The message is UTF-8, as every message on its way to the
 // error box.
-class ProfileWriteError : public std::runtime_error {
+class ProfileWriteError : public ReportedError {
 public:
     explicit ProfileWriteError(const QString& fullPath);
 };

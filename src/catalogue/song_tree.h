@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reported_error.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,9 +22,9 @@ using AttachedName = std::shared_ptr<const std::string>;
 AttachedName makeName(std::string text);
 
 // Every failure of a tree operation, with the message the user sees.
-class OutlineError : public std::runtime_error {
+class OutlineError : public ReportedError {
 public:
-    using std::runtime_error::runtime_error;
+    using ReportedError::ReportedError;
 };
 
 // One line of a tree's text form: (level - 1) TABs and the item's text, with its name.

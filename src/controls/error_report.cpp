@@ -12,6 +12,8 @@ namespace vereskon {
 namespace {
 
     constexpr int kFoldedShown = 5;
+    constexpr const char* kUnexpectedError = "Внутренняя ошибка программы: действие не выполнено";
+    constexpr const char* kOutOfMemory = "Недостаточно памяти: действие не выполнено";
 
     struct ReportState {
         ErrorReport::Presenter presenter;
@@ -87,6 +89,18 @@ void ErrorReport::post(const QString& message)
 {
     const QString text = withFullStop(message);
     QTimer::singleShot(0, qApp, [text] { present(text); });
+}
+
+void ErrorReport::postUnexpected(const char* detail)
+{
+    qWarning("vereskon: unexpected exception: %s", detail);
+    post(kUnexpectedError);
+}
+
+void ErrorReport::postOutOfMemory()
+{
+    qWarning("vereskon: out of memory");
+    post(kOutOfMemory);
 }
 
 void ErrorReport::setPresenter(Presenter presenter)

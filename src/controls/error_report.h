@@ -1,8 +1,11 @@
 #pragma once
 
+#include "reported_error.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
+#include <new>
 
 namespace vereskon {
 
@@ -23,6 +26,12 @@ public:
     static void post(const char* message);
     static void post(const QString& message);
 
+    // The report of an exception that is not one of the program's own: its text was written
+    // for developers, often in English, so it goes to the debug output and the user reads a
+    // message of the program's own.
+    static void postUnexpected(const char* detail);
+    static void postOutOfMemory();
+
     // Tests replace the modal box; an empty presenter restores it.
     static void setPresenter(Presenter presenter);
 };
@@ -32,10 +41,14 @@ template <class Handler> void guarded(Handler&& handler) noexcept
 {
     try {
         handler();
-    } catch (const std::exception& error) {
+    } catch (const ReportedError& error) {
         ErrorReport::post(error.what());
+    } catch (const std::bad_alloc&) {
+        ErrorReport::postOutOfMemory();
+    } catch (const std::exception& error) {
+        ErrorReport::postUnexpected(error.what());
     } catch (...) {
-        ErrorReport::post("Unknown error");
+        ErrorReport::postUnexpected("an exception of an unknown type");
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reported_error.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,9 +10,9 @@ namespace vereskon {
 
 // Every failure of the media device, with the message the user sees (UTF-8: it may hold the
 // file's name as the file system spells it).
-class EMCIDeviceError : public std::runtime_error {
+class EMCIDeviceError : public ReportedError {
 public:
-    using std::runtime_error::runtime_error;
+    using ReportedError::ReportedError;
 };
 
 inline constexpr const char* kNoDeviceOpen = "No MCI device open";

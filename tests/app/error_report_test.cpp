@@ -1,12 +1,17 @@
 #include "application_title.h"
 #include "error_report.h"
+#include "ini_file.h"
+#include "media_device.h"
+#include "song_tree.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 
 namespace vereskon {
 namespace {
@@ -31,11 +36,42 @@ namespace {
     {
         std::vector<QString> shown;
         ErrorReport::setPresenter([&](const QString& text) { shown.push_back(text); });
-        guarded([] { throw std::runtime_error("Outline index not found"); });
+        guarded([] { throw OutlineError("Outline index not found"); });
         EXPECT_TRUE(shown.empty());
         QApplication::processEvents();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], QStringLiteral("Outline index not found."));
+        ErrorReport::setPresenter({});
+    }
+
+    // The messages of the program's own errors are shown; a library's text never is.
+    TEST(ErrorReportTest, theGuardShowsOnlyThePrograms_ownMessages)
+    {
+        const QString internal
+            = QStringLiteral("Внутренняя ошибка программы: действие не выполнено.");
+        const std::pair<std::function<void()>, QString> cases[] = {
+            { [] { throw OutlineError("Outline index not found"); },
+                QStringLiteral("Outline index not found.") },
+            { [] { throw EIniFileException("Unable to write to /x/song1_d.ini"); },
+                QStringLiteral("Unable to write to /x/song1_d.ini.") },
+            { [] { throw EMCIDeviceError("Файл «a.wav» не найден"); },
+                QStringLiteral("Файл «a.wav» не найден.") },
+            { [] { std::string().replace(11, 1, "x"); }, internal },
+            { [] { throw std::runtime_error("GStreamer encountered a general stream error"); },
+                internal },
+            { [] { throw std::bad_alloc(); },
+                QStringLiteral("Недостаточно памяти: действие не выполнено.") },
+            { [] { throw 42; }, internal },
+        };
+        std::vector<QString> shown;
+        ErrorReport::setPresenter([&](const QString& text) { shown.push_back(text); });
+        for (const auto& [handler, expected] : cases) {
+            shown.clear();
+            guarded(handler);
+            QApplication::processEvents();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], expected);
+        }
         ErrorReport::setPresenter({});
     }
 
