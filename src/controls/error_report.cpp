@@ -15,11 +15,17 @@ namespace {
     constexpr const char* kUnexpectedError = "Внутренняя ошибка программы: действие не выполнено";
     constexpr const char* kOutOfMemory = "Недостаточно памяти: действие не выполнено";
 
+    // How long after a box is closed further errors wait for the next box: time enough for
+    // the user to reach the menu, Stop or Exit while a run of failures goes on behind.
+    constexpr int kQuietMs = 3000;
+
     struct ReportState {
         ErrorReport::Presenter presenter;
         QPointer<QMessageBox> box; // the box on screen, if any
-        QStringList folded; // messages folded into it
+        QStringList folded; // messages folded into it, or waiting for the next one
         int foldedCount = 0;
+        bool quiet = false; // a box was closed a moment ago
+        int quietPeriod = 0; // tells a quiet time's end from that of one cut short
     };
 
     ReportState& state()
@@ -41,20 +47,35 @@ namespace {
         ++s.foldedCount;
         if (s.folded.size() < kFoldedShown)
             s.folded << text;
-        s.box->setText(foldedText(s));
+        if (s.box)
+            s.box->setText(foldedText(s));
     }
 
-    void showBox(ReportState& s, const QString& text)
+    void endQuiet(int period);
+
+    // Shows every message folded so far in one box; once it is closed, a quiet time begins.
+    void showBox(ReportState& s)
     {
-        s.folded = QStringList { text };
-        s.foldedCount = 1;
-        QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), foldedText(s), QMessageBox::Ok,
             QApplication::activeWindow());
         s.box = &box;
         box.exec();
         s.box = nullptr;
         s.folded.clear();
         s.foldedCount = 0;
+        s.quiet = true;
+        const int period = ++s.quietPeriod;
+        QTimer::singleShot(kQuietMs, qApp, [period] { endQuiet(period); });
+    }
+
+    void endQuiet(int period)
+    {
+        ReportState& s = state();
+        if (period != s.quietPeriod || !s.quiet)
+            return;
+        s.quiet = false;
+        if (s.foldedCount > 0 && !s.presenter)
+            showBox(s);
     }
 
     void present(const QString& text)
@@ -64,11 +85,9 @@ namespace {
             s.presenter(text);
             return;
         }
-        if (s.box) {
-            fold(s, text);
-            return;
-        }
-        showBox(s, text);
+        fold(s, text);
+        if (!s.box && !s.quiet)
+            showBox(s);
     }
 
 } // namespace
@@ -105,7 +124,15 @@ void ErrorReport::postOutOfMemory()
 
 void ErrorReport::setPresenter(Presenter presenter)
 {
-    state().presenter = std::move(presenter);
+    ReportState& s = state();
+    s.presenter = std::move(presenter);
+    // A fresh start: no quiet time, nothing waiting.
+    s.quiet = false;
+    ++s.quietPeriod;
+    if (!s.box) {
+        s.folded.clear();
+        s.foldedCount = 0;
+    }
 }
 
 } // namespace vereskon

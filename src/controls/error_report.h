@@ -13,7 +13,9 @@ namespace vereskon {
 // the application title. A report is posted to run after the handler that raised it has
 // returned, because Qt does not re-enter a timer's slot: a box opened inside the play timer's
 // handler would stop playback for as long as it is open. Errors raised while a box is open
-// are folded into it, so a run of unplayable files never piles up boxes.
+// are folded into it, so a run of unplayable files never piles up boxes; those raised for a
+// few seconds after it is closed wait for the next box, so that a run of failures does not
+// bring a box back at once and the user can reach the menu, Stop and Exit.
 class ErrorReport {
 public:
     using Presenter = std::function<void(const QString& text)>;
@@ -32,7 +34,7 @@ public:
     static void postUnexpected(const char* detail);
     static void postOutOfMemory();
 
-    // Tests replace the modal box; an empty presenter restores it.
+    // Tests replace the modal box; an empty presenter restores it. Either ends a quiet time.
     static void setPresenter(Presenter presenter);
 };
 

@@ -4,11 +4,13 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,50 @@ namespace {
             << boxText.toStdString();
         EXPECT_TRUE(boxText.contains(u("tuman.wav"))) << boxText.toStdString();
         EXPECT_TRUE(boxText.contains(u("koster.wav"))) << boxText.toStdString();
+    }
+
+    // Every song fails while the user closes the box: the failures after it wait for the next
+    // box, so Stop is reached and no box comes back at once; nothing is lost.
+    TEST_F(PlaybackWindowTest, afterTheBoxIsClosed_failuresWait_soStopIsReached)
+    {
+        ErrorReport::setPresenter({});
+        start(); // the device has no files: every song fails to open
+        form->Timer1->setInterval(10);
+
+        bool closed = false;
+        bool boxAfterStop = false;
+        QString nextBoxText;
+        QElapsedTimer sinceStop;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QMessageBox* box = visibleBox();
+            if (!box)
+                return;
+            if (!closed) {
+                closed = true;
+                box->accept();
+                form->bStop->click();
+                sinceStop.start();
+            } else if (sinceStop.elapsed() < 2000) {
+                boxAfterStop = true;
+                box->accept();
+            } else if (nextBoxText.isEmpty()) {
+                nextBoxText = box->text();
+                box->accept();
+            }
+        });
+        watcher.start();
+        QEventLoop loop;
+        QTimer::singleShot(4500, &loop, &QEventLoop::quit);
+        loop.exec();
+        watcher.stop();
+
+        ASSERT_TRUE(closed);
+        EXPECT_FALSE(form->Timer1->isActive());
+        EXPECT_FALSE(boxAfterStop);
+        // The next box, after the quiet time, holds what happened in it: Stop found no file.
+        EXPECT_TRUE(nextBoxText.contains(u("No MCI device open."))) << nextBoxText.toStdString();
     }
 
 } // namespace
