@@ -34,7 +34,8 @@ std::unique_ptr<QFileDialog> makeDiscChooser(
     chooser->setFileMode(QFileDialog::Directory);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
     chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Открыть диск"));
-    // Qt's Russian word for a folder here is the one the player uses for tracker.ini.
+    // Qt's Russian label here, «Каталог», also means a catalogue: «Папка», as the rest of the
+    // dialog says.
     chooser->setLabelText(QFileDialog::FileName, QStringLiteral("Папка:"));
     chooser->resize(760, 500);
     chooser->setDirectory(startFolder);

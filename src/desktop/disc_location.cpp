@@ -26,7 +26,9 @@ DiscLocation locateDisc(const QString& argumentFolder, const QString& programFol
 StoreAsideFromTheUsers::StoreAsideFromTheUsers()
     : usersFolder_(profileFolder())
 {
-    setProfileFolder(folder_.path().toStdString());
+    // Without a temporary folder the path would be empty and the store would land in "/".
+    if (folder_.isValid())
+        setProfileFolder(folder_.path().toStdString());
 }
 
 StoreAsideFromTheUsers::~StoreAsideFromTheUsers()
