@@ -19,6 +19,9 @@ bin="$work/bin"
 mkdir -p "$bin"
 cp "$program" "$bin/vereskon"
 make_disc "$work/discs/SONGS"
+# A disc whose file system gives the catalogue's name in capitals, as many do.
+make_disc "$work/discs/CAPITALS"
+mv "$work/discs/CAPITALS/tracker.ini" "$work/discs/CAPITALS/TRACKER.INI"
 
 failures=0
 passes=0
@@ -60,6 +63,7 @@ case_read_only_disc_among_the_mounts() {
   config=$(config_for mounted)
   # A private mount namespace: a tmpfs over /media holds the disc, bound read-only, under a
   # label with a space as the desktop would mount it. Nothing outside this process sees it.
+  # Its catalogue is TRACKER.INI.
   XDG_CONFIG_HOME=$config unshare --map-root-user --mount bash -c '
     set -e
     mount -t tmpfs media /media
@@ -67,10 +71,10 @@ case_read_only_disc_among_the_mounts() {
     mount --bind "$1" "/media/ПЕСНИ ДИСК"
     mount -o remount,bind,ro "/media/ПЕСНИ ДИСК"
     if touch "/media/ПЕСНИ ДИСК/probe" 2>/dev/null; then echo "the mount is writable"; exit 90; fi
-    exec "$2"' mount "$work/discs/SONGS" "$bin/vereskon" > "$work/mounted.log" 2>&1 &
+    exec "$2"' mount "$work/discs/CAPITALS" "$bin/vereskon" > "$work/mounted.log" 2>&1 &
   pid=$!
   if plays_first_song; then
-    pass "the one disc among the mounted media plays from its read-only mount"
+    pass "the one disc among the mounted media plays from its read-only mount (TRACKER.INI)"
   else
     fail "the mounted read-only disc did not play"; cat "$work/mounted.log"
   fi
