@@ -1,6 +1,10 @@
 #include "slideshow.h"
 
+#include "bitmap_check.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -33,12 +37,21 @@ std::string Slideshow::slidePath(const SlideSettings& settings, uint16_t k)
 
 bool Slideshow::show(const std::string& path)
 {
-    // The file is opened here and read as a bitmap only: the reader neither guesses the
-    // format from the content nor tries other names for a missing file.
-    QFile file(QString::fromStdString(path));
+    // Only a regular file is opened: opening a FIFO would wait for a writer for ever.
+    const QString name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile())
+        return false;
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QImageReader reader(&file, "BMP");
+    QByteArray bytes = file.readAll();
+    if (!bitmapIsWhole(bytes))
+        return false;
+    // Read as a bitmap only: the reader neither guesses the format from the content nor
+    // tries other names for a missing file.
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull())

@@ -17,8 +17,9 @@ struct SlideSettings {
 
 // Shows the numbered slides one after another, wrapping from the last to the first.
 //
-// Slide k is dir + stem + k + ".bmp". A slide that cannot be loaded is passed over in
-// silence and the picture shown before stays; the counter advances all the same.
+// Slide k is dir + stem + k + ".bmp". A slide that cannot be loaded (missing, not a regular
+// file, cut short, no bitmap) is passed over in silence and the picture shown before stays;
+// the counter advances all the same.
 class Slideshow {
 public:
     using Settings = std::function<SlideSettings()>;

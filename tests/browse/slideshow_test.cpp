@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vereskon {
@@ -114,6 +115,31 @@ namespace {
         slideshow.tick();
         EXPECT_EQ(number, 3);
         EXPECT_EQ(shown(), kGreen);
+    }
+
+    TEST_F(SlideshowTest, slideCutToHalfItsLength_isAFailedLoad)
+    {
+        writeSlide(1, kRed);
+        writeSlide(2, kGreen);
+        QFile cut(slideFile(2));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+        slideshow.tick();
+        slideshow.tick();
+        EXPECT_EQ(number, 2);
+        EXPECT_EQ(shown(), kRed) << "a half-drawn slide must not replace the one on show";
+    }
+
+    // A FIFO would hold the opening of the file until something writes to it.
+    TEST_F(SlideshowTest, slideThatIsNoRegularFile_isPassedOver)
+    {
+        writeSlide(1, kRed);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(slideFile(2)).constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkpath(slideFile(3)));
+        slideshow.tick();
+        slideshow.tick();
+        slideshow.tick();
+        EXPECT_EQ(number, 3);
+        EXPECT_EQ(shown(), kRed);
     }
 
     TEST_F(SlideshowTest, noSlides_opensNoFile)
