@@ -15,10 +15,20 @@ namespace {
         return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
     }
 
+    // Joined by hand: QDir takes a name that begins with ':' for one of the program's own
+    // resources, which a file of the disc never is.
+    QString inFolder(const QString& folder, const QString& name)
+    {
+        return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    }
+
     QString matchComponent(const QDir& dir, const QString& name)
     {
         if (name == u"." || name == u"..")
             return name;
+        // A disc made on Windows has no such name, so it is only ever taken as written.
+        if (name.startsWith(u':'))
+            return QFileInfo::exists(inFolder(dir.path(), name)) ? name : QString();
         return existingNameInAnyCase(dir, name).value_or(QString());
     }
 
@@ -29,7 +39,7 @@ namespace {
             const QString found = matchComponent(QDir(path), component);
             if (found.isEmpty())
                 return {};
-            path = QDir(path).filePath(found);
+            path = inFolder(path, found);
         }
         return path;
     }

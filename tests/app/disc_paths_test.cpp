@@ -54,5 +54,15 @@ namespace {
         EXPECT_EQ(resolve(QStringLiteral("ERRORzarya.wav")), root() + "ERRORzarya.wav");
     }
 
+    // A name that begins with a colon is taken as a file of the disc; Qt would take it for one
+    // of the program's own resources.
+    TEST_F(DiscPathsTest, aNameBeginningWithAColonStaysOnTheDisc)
+    {
+        EXPECT_EQ(resolve(QStringLiteral(":.")), root() + ":.");
+        EXPECT_EQ(resolve(QStringLiteral("audio\\:song.wav")), root() + "audio/:song.wav");
+        QFile(dir.path() + QStringLiteral("/Audio/:Song.wav")).open(QIODevice::WriteOnly);
+        EXPECT_EQ(resolve(QStringLiteral("AUDIO\\:Song.wav")), root() + "Audio/:Song.wav");
+    }
+
 } // namespace
 } // namespace vereskon
