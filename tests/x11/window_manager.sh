@@ -162,6 +162,12 @@ check_dialog 'Выбор песен'
 
 # --- the smallest size is the outer frame's ---------------------------------------------
 wait_until 5 outer_size_is "$form" 640 480 || fail "the window opened at $(outer_size "$form"), not 640 x 480"
+# It opened centred on the screen, frame included.
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+read -r left _ top _ < <(extents "$form")
+read -r x y < <(xwininfo -id "$form" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
+[ "$((x - left)) $((y - top))" = "$(((screen_w - 640) / 2)) $(((screen_h - 480) / 2))" ] ||
+  fail "the window's frame stands at $((x - left)), $((y - top)), not centred"
 resize_outer "$form" 702 485
 wait_until 5 outer_size_is "$form" 702 485 || fail "702 x 485 became $(outer_size "$form")"
 resize_outer "$form" 500 300
