@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include "glyph_button_accessible.h"
 #include "song_tree_accessible.h"
 #include "song_tree_view.h"
 #include "track_bar.h"
@@ -35,9 +36,18 @@ void installAccessibleInterfaces()
 void nameButtonsByTheirHints(QWidget* root)
 {
     for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-        if (button->accessibleName().isEmpty() && button->text().isEmpty()
-            && !button->toolTip().isEmpty())
-            button->setAccessibleName(button->toolTip());
+        if (!button->accessibleName().isEmpty() || !button->text().isEmpty()
+            || button->toolTip().isEmpty())
+            continue;
+        button->setAccessibleName(button->toolTip());
+        // Qt's own interface for buttons answers before any factory of ours is asked, so this
+        // one is put in its place by hand; the cache deletes it with the button.
+        QAccessibleInterface* known = QAccessible::queryAccessibleInterface(button);
+        if (dynamic_cast<GlyphButtonAccessible*>(known))
+            continue;
+        if (known)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+        QAccessible::registerAccessibleInterface(new GlyphButtonAccessible(button));
     }
 }
 

@@ -201,19 +201,29 @@ namespace {
         EXPECT_EQ(iface->textInterface()->text(0, -1), "3:05");
     }
 
-    TEST_F(AccessibilityTest, glyphButtonsAreNamedByTheirHints)
+    // A press from the reader returns before the button's command runs: a command that opens
+    // a modal dialog would otherwise hold the reader until the dialog closed.
+    TEST_F(AccessibilityTest, glyphButtonsAreNamedByTheirHintsAndPressedFromTheEventLoop)
     {
         QWidget window;
         auto* glyph = new QToolButton(&window);
         glyph->setToolTip("Следующая");
+        int clicks = 0;
+        QObject::connect(glyph, &QToolButton::clicked, [&] { ++clicks; });
         auto* captioned = new QToolButton(&window);
         captioned->setText("Добавить");
         captioned->setToolTip("подсказка");
         nameButtonsByTheirHints(&window);
-        EXPECT_EQ(
-            QAccessible::queryAccessibleInterface(glyph)->text(QAccessible::Name), "Следующая");
+
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(glyph);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->text(QAccessible::Name), "Следующая");
         EXPECT_EQ(
             QAccessible::queryAccessibleInterface(captioned)->text(QAccessible::Name), "Добавить");
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicks, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(clicks, 1);
     }
 
 } // namespace

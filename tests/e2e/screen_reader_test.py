@@ -134,6 +134,16 @@ def main(program):
                                  until="Песня б1")
         print("announced as selected:", heard)
         check(heard[-2:] == ["Тема Б", "Песня б1"], f"the selections announced were {heard}")
+
+        # The chooser's two trees: nothing left out on a first run, the playing list chosen.
+        press(find(app, "push button", "Выбор"))
+        dialog = wait_for("the chooser", lambda: find(app, "dialog", "Выбор песен"))
+        chosen = wait_for("the chosen songs", lambda: find(dialog, "tree", "Выбранные песни"))
+        left_out = find(dialog, "tree", "Не выбранные песни")
+        check(left_out is not None and left_out.childCount == 0, "the left-out tree does not read")
+        check([row.name for row in rows(chosen)] == ["Тема А", "Тема Б"],
+              f"the chosen tree reads {[row.name for row in rows(chosen)]}")
+        press(find(dialog, "push button", "Cancel"))
     except Exception:
         print(session.close())
         raise
