@@ -30,10 +30,12 @@ namespace {
         return seed;
     }
 
-    // Asked whether or not a reader listens: the bridge drops what nobody hears, and the
-    // cost is one look over the visible rows per burst of changes.
+    // Only while an accessibility bridge runs: an announcement looks over every visible row,
+    // which is wasted where nobody listens.
     SongTreeAccessible* interfaceOf(SongTreeView* view)
     {
+        if (!QAccessible::isActive())
+            return nullptr;
         return dynamic_cast<SongTreeAccessible*>(QAccessible::queryAccessibleInterface(view));
     }
 

@@ -84,9 +84,11 @@ void readPositionsAsTime(TrackBar* bar)
     bar->setProperty(kReadsTime, true);
 }
 
-// Told whether or not a reader listens, at most once a second while a song plays.
+// At most once a second while a song plays, and only while an accessibility bridge runs.
 void announceTrackBarValue(TrackBar* bar)
 {
+    if (!QAccessible::isActive())
+        return;
     const bool time = bar->property(kReadsTime).toBool();
     const int value = time ? bar->position() / 1000 : bar->position();
     const QVariant last = bar->property(kAnnounced);

@@ -119,7 +119,7 @@ def main(program):
         bus.wait("playing again", lambda: bus.get(PLAYER, "PlaybackStatus") == "Playing")
 
         bus.call(ROOT, "Quit")
-        session.process.wait(timeout=10)
+        check(session.process.wait(timeout=10) == 0, "the program did not end cleanly on Quit")
     except Exception:
         print(session.close())
         raise
