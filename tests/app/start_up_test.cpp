@@ -142,6 +142,18 @@ namespace {
         EXPECT_EQ(form->songs().count(), 6);
     }
 
+    TEST_F(StartUpTest, discInAFolderWithCyrillicLetters_isRead)
+    {
+        const QString folder = disc.rootPath() + QStringLiteral("/Мои диски/Вереск");
+        QDir().mkpath(folder);
+        QString text = QString::fromUtf8(kSmallCatalogue);
+        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        DiscFixture::writeBytes(folder + "/tracker.ini", fromUnicode(text));
+        start(folder.toStdString());
+        EXPECT_EQ(form->AudioDir, "audio\\");
+        EXPECT_EQ(form->songs().count(), 6);
+    }
+
     // A run that found no catalogue stores an empty list, which is never a choice of the
     // user's (the chooser stores none); nor is a store whose lists were lost. A later run
     // with the catalogue in place shows the disc's songs.
