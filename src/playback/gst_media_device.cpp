@@ -1,10 +1,14 @@
 #include "gst_media_device.h"
 
-#include "gst_handles.h"
+#include "audio_sink_choice.h"
+#include "gst_error_text.h"
+#include "song_pipeline.h"
+#include "sound_file.h"
+#include "wave_decoding.h"
 #include "wave_header.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstdio>
 #include <mutex>
 
 namespace vereskon {
@@ -28,59 +32,17 @@ namespace {
         std::call_once(once, [] { gst_init(nullptr, nullptr); });
     }
 
-    std::string errorText(GstMessage* message)
+    // The program's sink, chosen once; a machine without sound is told of once, in one line.
+    std::string programSink()
     {
-        GError* rawError = nullptr;
-        gchar* rawDebug = nullptr;
-        gst_message_parse_error(message, &rawError, &rawDebug);
-        const gst::ErrorPtr error(rawError);
-        const gst::StringPtr debug(rawDebug);
-        if (error && error->message && *error->message)
-            return error->message;
-        return kUnknownErrorCode;
-    }
-
-    std::string firstAvailable(std::initializer_list<const char*> factories)
-    {
-        for (const char* name : factories) {
-            if (GstElementFactory* factory = gst_element_factory_find(name)) {
-                gst_object_unref(factory);
-                return name;
-            }
+        static const AudioSinkChoice choice = chooseAudioSink(systemAudioEnvironment());
+        static std::once_flag told;
+        if (choice.silent) {
+            std::call_once(told, [] {
+                std::fputs("vereskon: звуковой вывод не найден, песни играют без звука\n", stderr);
+            });
         }
-        return {};
-    }
-
-    // The elements that turn the sound of a file of this encoding into raw audio, empty for PCM.
-    // They are chosen from the header rather than left to decodebin: in GStreamer 1.22 decodebin
-    // (and decodebin3) behind a push-mode wavparse now and then loses the end of a stream that
-    // reaches it whole while the pipeline prerolls, as a short file does, and the device would
-    // then play such a file for ever. A fixed chain sees every end.
-    std::string decoderFor(uint16_t encoding, const std::string& path)
-    {
-        std::string decoder;
-        switch (encoding) {
-        case kWaveFormatPcm:
-            return {};
-        case kWaveFormatMsAdpcm:
-            decoder = firstAvailable({ "adpcmdec", "avdec_adpcm_ms" });
-            break;
-        case kWaveFormatImaAdpcm:
-            decoder = firstAvailable({ "adpcmdec", "avdec_adpcm_ima_wav" });
-            break;
-        case kWaveFormatMpegLayer3:
-            decoder = firstAvailable({ "mpg123audiodec", "avdec_mp3" });
-            if (!decoder.empty() && !firstAvailable({ "mpegaudioparse" }).empty())
-                decoder = "mpegaudioparse ! " + decoder;
-            break;
-        default:
-            break;
-        }
-        if (decoder.empty()) {
-            throw EMCIDeviceError(
-                "Не удаётся воспроизвести файл " + quoted(path) + ": нет декодера для его формата");
-        }
-        return decoder + " ! ";
+        return choice.description;
     }
 
     int32_t nanosToMillis(gint64 ns)
@@ -90,103 +52,34 @@ namespace {
 
 } // namespace
 
-// One file's pipeline and its bus. Destroying it stops the streaming threads first.
-class GstMediaDevice::Pipeline {
-public:
-    // decoder: the elements between wavparse and audioconvert, each followed by " ! ".
-    Pipeline(const std::string& path, const std::string& decoder, const std::string& sink)
-    {
-        // The queue makes wavparse run in push mode, which plays every sample of a data chunk
-        // of odd size; in pull mode it plays none of them.
-        const std::string description = "filesrc name=source ! queue ! wavparse ! " + decoder
-            + "audioconvert ! audioresample ! " + sink;
-        GError* rawError = nullptr;
-        GstElement* launched = gst_parse_launch(description.c_str(), &rawError);
-        const gst::ErrorPtr error(rawError);
-        if (launched)
-            element_.reset(GST_ELEMENT(gst_object_ref_sink(launched)));
-        if (!element_ || error)
-            throw EMCIDeviceError(error && error->message ? error->message : kUnknownErrorCode);
-        const gst::ElementPtr source(gst_bin_get_by_name(GST_BIN(element_.get()), "source"));
-        g_object_set(source.get(), "location", path.c_str(), nullptr);
-        bus_.reset(gst_element_get_bus(element_.get()));
-    }
-
-    ~Pipeline() { gst_element_set_state(element_.get(), GST_STATE_NULL); }
-
-    // Changes to state and waits, at most timeout, until the change is complete.
-    bool changeState(GstState state, GstClockTime timeout)
-    {
-        if (gst_element_set_state(element_.get(), state) == GST_STATE_CHANGE_FAILURE)
-            return false;
-        return settle(timeout);
-    }
-
-    // Starts a change to state without waiting for it.
-    bool startState(GstState state)
-    {
-        return gst_element_set_state(element_.get(), state) != GST_STATE_CHANGE_FAILURE;
-    }
-
-    // Seeks to the sample at ms and waits until the sound there has reached the sink.
-    bool seek(int32_t ms)
-    {
-        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-        if (!gst_element_seek_simple(element_.get(), GST_FORMAT_TIME, flags, ms * GST_MSECOND))
-            return false;
-        return settle(kSettleTimeout);
-    }
-
-    bool queryPosition(gint64& ns)
-    {
-        return gst_element_query_position(element_.get(), GST_FORMAT_TIME, &ns) && ns >= 0;
-    }
-
-    gst::MessagePtr popMessage() { return gst::MessagePtr(gst_bus_pop(bus_.get())); }
-
-    // The text of the first error on the bus, or empty when there is none.
-    std::string popError()
-    {
-        const gst::MessagePtr message(gst_bus_pop_filtered(bus_.get(), GST_MESSAGE_ERROR));
-        return message ? errorText(message.get()) : std::string();
-    }
-
-private:
-    bool settle(GstClockTime timeout)
-    {
-        const GstStateChangeReturn result
-            = gst_element_get_state(element_.get(), nullptr, nullptr, timeout);
-        return result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
-    }
-
-    gst::ElementPtr element_;
-    gst::BusPtr bus_;
-};
-
 GstMediaDevice::GstMediaDevice(std::string sink)
     : sink_(std::move(sink))
 {
-    initGstreamerOnce();
 }
 
 GstMediaDevice::~GstMediaDevice()
 {
     close();
+    pipeline_.reset();
 }
 
 void GstMediaDevice::open()
 {
     close();
-    const WaveHeader header = readWaveHeader(fileName_);
-    const std::string decoder = decoderFor(header.encoding, fileName_);
-    auto pipeline = std::make_unique<Pipeline>(fileName_, decoder, sink_);
-    if (!pipeline->changeState(GST_STATE_PAUSED, kOpenTimeout)) {
-        std::string reason = pipeline->popError();
+    initGstreamerOnce();
+    SoundFile file(fileName_);
+    const WaveHeader header = readWaveHeader(file);
+    const WaveDecoding decoding = decodingFor(header, fileName_);
+    if (!pipeline_)
+        pipeline_ = std::make_unique<SongPipeline>(sink_.empty() ? programSink() : sink_);
+    if (!pipeline_->load(std::move(file), header, decoding, kOpenTimeout)) {
+        std::string reason = pipeline_->popError();
         if (reason.empty())
             reason = "устройство не ответило";
+        pipeline_->unload();
         throw EMCIDeviceError("Не удаётся воспроизвести файл " + quoted(fileName_) + ": " + reason);
     }
-    pipeline_ = std::move(pipeline);
+    open_ = true;
     openPath_ = fileName_;
     length_ = header.lengthMs();
     lastPosition_ = 0;
@@ -197,7 +90,9 @@ void GstMediaDevice::open()
 
 void GstMediaDevice::close()
 {
-    pipeline_.reset();
+    if (open_)
+        pipeline_->unload();
+    open_ = false;
     length_ = 0;
     lastPosition_ = 0;
     playing_ = false;
@@ -260,7 +155,7 @@ void GstMediaDevice::stop()
 
 int GstMediaDevice::mode()
 {
-    if (!pipeline_)
+    if (!open_)
         return ModeNotReady;
     pollBus();
     return playing_ ? ModePlaying : ModeStopped;
@@ -286,7 +181,7 @@ void GstMediaDevice::pollBus()
             }
             break;
         case GST_MESSAGE_ERROR:
-            record(errorText(message.get()));
+            record(errorTextOf(message.get()));
             if (playing_) {
                 playing_ = false;
                 pipeline_->changeState(GST_STATE_PAUSED, kSettleTimeout);
@@ -306,7 +201,7 @@ void GstMediaDevice::record(const std::string& what)
 // Moves the pipeline to ms, which lies inside the file, and waits until it is there.
 void GstMediaDevice::moveTo(int32_t ms)
 {
-    if (!pipeline_->seek(ms)) {
+    if (!pipeline_->seek(ms, kSettleTimeout)) {
         record("не удаётся перейти к " + std::to_string(ms) + " мс");
         return;
     }
@@ -328,7 +223,7 @@ int32_t GstMediaDevice::queryPosition()
 
 void GstMediaDevice::requireOpen() const
 {
-    if (!pipeline_)
+    if (!open_)
         throw EMCIDeviceError(kNoDeviceOpen);
 }
 

@@ -7,12 +7,13 @@
 
 namespace vereskon {
 
+class SongPipeline;
+
 // The media device on GStreamer. It reads the wave header itself (for the length, for clear
-// errors and to choose the decoder) and plays the file through
-//   filesrc ! queue ! wavparse ! [decoder !] audioconvert ! audioresample ! <sink>
-// in push mode, which plays every sample even of a data chunk of odd size. The decoder is
-// adpcmdec for ADPCM and mpegaudioparse ! mpg123audiodec for MPEG Layer-3 (or the libav
-// decoders where those are missing); PCM needs none.
+// errors and to choose the decoder) and streams the data chunk itself, in large blocks with
+// their times (WaveFeed), into the decoder that the header's format calls for and on to one
+// sink that stays for the device's life (SongPipeline). GStreamer's wave parser is not used:
+// it mistimes mono ADPCM, loses seeks in MPEG, and reads through every chunk before the data.
 //
 // Stop pauses: the position stays where the sound stopped and the next play goes on from it,
 // as the classic wave device did. Seek moves within the file and keeps playing or stopped as
@@ -23,9 +24,10 @@ namespace vereskon {
 // lastError(), not raised; an error while playing ends the playing, so the mode reads stopped.
 class GstMediaDevice : public MediaDevice {
 public:
-    // sink: a GStreamer description of the output, "autoaudiosink" for the program,
-    // "fakesink sync=true" in tests (silent, in real time).
-    explicit GstMediaDevice(std::string sink = "autoaudiosink");
+    // sink: a GStreamer description of the output, "fakesink sync=true" in tests (silent, in
+    // real time); empty for the program, which gets the sink chooseAudioSink finds. Nothing of
+    // GStreamer is started before the first open.
+    explicit GstMediaDevice(std::string sink = {});
     ~GstMediaDevice() override;
     GstMediaDevice(const GstMediaDevice&) = delete;
     GstMediaDevice& operator=(const GstMediaDevice&) = delete;
@@ -33,7 +35,7 @@ public:
     void setFileName(std::string path) override { fileName_ = std::move(path); }
     void open() override;
     void close() override;
-    bool isOpen() const override { return pipeline_ != nullptr; }
+    bool isOpen() const override { return open_; }
 
     int32_t length() override;
     int32_t position() override;
@@ -46,8 +48,6 @@ public:
     const std::string& lastError() const { return lastError_; }
 
 private:
-    class Pipeline;
-
     void requireOpen() const;
     void pollBus();
     void record(const std::string& what);
@@ -57,7 +57,8 @@ private:
     std::string sink_;
     std::string fileName_;
     std::string openPath_; // the file name as it was when the open file was opened
-    std::unique_ptr<Pipeline> pipeline_;
+    std::unique_ptr<SongPipeline> pipeline_;
+    bool open_ = false;
     int32_t length_ = 0;
     int32_t lastPosition_ = 0;
     bool playing_ = false;

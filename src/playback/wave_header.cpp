@@ -1,10 +1,10 @@
 #include "wave_header.h"
 
+#include "sound_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace vereskon {
@@ -23,6 +23,7 @@ namespace {
     constexpr uint64_t kChunkHeaderSize = 8;
     constexpr uint32_t kPlainFormatSize = 16;
     constexpr uint32_t kExtensibleFormatSize = 40;
+    constexpr uint32_t kSamplesPerBlockEnd = 20; // the ADPCM field after the extra size
 
     // The bytes of an extensible header's sub-format GUID after its first two, which hold the
     // format tag of the sound.
@@ -87,38 +88,34 @@ namespace {
     // The file being read, with its size known up front so that no read runs past its end.
     class WaveFile {
     public:
-        explicit WaveFile(const std::string& path)
-            : path_(path)
+        explicit WaveFile(const SoundFile& file)
+            : file_(file)
         {
-            const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
-            std::error_code error;
-            const auto status = std::filesystem::status(fsPath, error);
-            if (status.type() == std::filesystem::file_type::not_found)
-                fail(WaveFault::Missing, path);
-            if (status.type() == std::filesystem::file_type::directory)
-                fail(WaveFault::NotWave, path);
-            stream_.open(fsPath, std::ios::binary);
-            size_ = std::filesystem::file_size(fsPath, error);
-            if (error || !stream_)
-                fail(WaveFault::Unreadable, path);
+            switch (file.fault()) {
+            case SoundFile::Fault::None:
+                return;
+            case SoundFile::Fault::Missing:
+                fail(WaveFault::Missing, path());
+            case SoundFile::Fault::Directory:
+                fail(WaveFault::NotWave, path());
+            case SoundFile::Fault::NotRegular:
+            case SoundFile::Fault::Unreadable:
+                fail(WaveFault::Unreadable, path());
+            }
         }
 
-        uint64_t size() const { return size_; }
-        const std::string& path() const { return path_; }
+        uint64_t size() const { return file_.size(); }
+        const std::string& path() const { return file_.path(); }
 
         // Reads count bytes at offset; the caller has checked that they lie inside the file.
         void read(uint64_t offset, unsigned char* into, std::size_t count)
         {
-            stream_.seekg(static_cast<std::streamoff>(offset));
-            stream_.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
-            if (!stream_)
-                fail(WaveFault::Unreadable, path_);
+            if (file_.readAt(offset, into, count) != count)
+                fail(WaveFault::Unreadable, path());
         }
 
     private:
-        std::string path_;
-        std::ifstream stream_;
-        uint64_t size_ = 0;
+        const SoundFile& file_;
     };
 
     void checkRiffHeader(WaveFile& file)
@@ -146,26 +143,63 @@ namespace {
         return le16(guid);
     }
 
-    void checkFormat(const WaveHeader& header, const std::string& path)
+    // Formats of fixed-size frames: the block is one sample of every channel.
+    void checkFrames(WaveHeader& header, const std::string& path)
     {
-        if (header.channels == 0 || header.sampleRate == 0 || header.byteRate == 0
-            || header.blockAlign == 0)
+        if (header.blockAlign != header.channels * (header.bitsPerSample / 8))
+            fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
+        header.byteRate = header.sampleRate * header.blockAlign;
+    }
+
+    // ADPCM blocks begin with a header per channel (4 bytes for IMA, 7 for MS) followed by
+    // 4-bit samples; the header's own count is used when it gives one.
+    void checkAdpcmBlocks(WaveHeader& header, const std::string& path)
+    {
+        const bool ima = header.encoding == kWaveFormatImaAdpcm;
+        const unsigned perChannelHead = ima ? 4 : 7;
+        const unsigned head = perChannelHead * header.channels;
+        if (header.blockAlign <= head)
+            fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
+        if (header.samplesPerBlock == 0) {
+            const unsigned nibbles = (header.blockAlign - head) * 2 / header.channels;
+            header.samplesPerBlock = static_cast<uint16_t>(nibbles + (ima ? 1 : 2));
+        }
+        if (header.byteRate == 0) {
+            header.byteRate = static_cast<uint32_t>(
+                uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock);
+        }
+    }
+
+    void checkFormat(WaveHeader& header, const std::string& path)
+    {
+        if (header.channels == 0 || header.sampleRate == 0 || header.blockAlign == 0)
             fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
+        const uint16_t bits = header.bitsPerSample;
         switch (header.encoding) {
-        case kWaveFormatPcm: {
-            const uint16_t bits = header.bitsPerSample;
+        case kWaveFormatPcm:
             if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
                 fail(WaveFault::Unsupported, path, "PCM, " + std::to_string(bits) + " бит");
-            if (header.blockAlign != header.channels * (bits / 8))
-                fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
-            return;
-        }
+            return checkFrames(header, path);
+        case kWaveFormatIeeeFloat:
+            if (bits != 32 && bits != 64)
+                fail(WaveFault::Unsupported, path, "IEEE float, " + std::to_string(bits) + " бит");
+            return checkFrames(header, path);
+        case kWaveFormatALaw:
+        case kWaveFormatMuLaw:
+            if (bits != 8)
+                fail(WaveFault::Damaged, path, "размер отсчёта не соответствует формату");
+            return checkFrames(header, path);
         case kWaveFormatMsAdpcm:
         case kWaveFormatImaAdpcm:
+            return checkAdpcmBlocks(header, path);
+        case kWaveFormatMpeg:
         case kWaveFormatMpegLayer3:
+            // Only the byte rate tells how long compressed frames of any size last.
+            if (header.byteRate == 0)
+                fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
             return;
         default:
-            fail(WaveFault::Unsupported, path, hexTag(header.encoding));
+            refuseWaveFormat(path, header.encoding);
         }
     }
 
@@ -186,13 +220,33 @@ namespace {
         header.encoding = header.formatTag == kWaveFormatExtensible
             ? extensibleEncoding(fmt.data(), size, file.path())
             : header.formatTag;
+        const bool adpcm
+            = header.encoding == kWaveFormatImaAdpcm || header.encoding == kWaveFormatMsAdpcm;
+        if (adpcm && size >= kSamplesPerBlockEnd && le16(fmt.data() + 16) >= 2)
+            header.samplesPerBlock = le16(fmt.data() + 18);
     }
 
 } // namespace
 
+void refuseWaveFormat(const std::string& path, uint16_t encoding)
+{
+    fail(WaveFault::Unsupported, path, hexTag(encoding));
+}
+
+bool WaveHeader::hasFixedBlocks() const
+{
+    return encoding != kWaveFormatMpeg && encoding != kWaveFormatMpegLayer3;
+}
+
 WaveHeader readWaveHeader(const std::string& path)
 {
-    WaveFile file(path);
+    return readWaveHeader(SoundFile(path));
+}
+
+WaveHeader readWaveHeader(const SoundFile& soundFile)
+{
+    WaveFile file(soundFile);
+    const std::string& path = file.path();
     checkRiffHeader(file);
     WaveHeader header;
     bool haveFormat = false;

@@ -10,7 +10,11 @@ namespace vereskon {
 // Format tags of the wave files the device plays.
 inline constexpr uint16_t kWaveFormatPcm = 0x0001;
 inline constexpr uint16_t kWaveFormatMsAdpcm = 0x0002;
+inline constexpr uint16_t kWaveFormatIeeeFloat = 0x0003;
+inline constexpr uint16_t kWaveFormatALaw = 0x0006;
+inline constexpr uint16_t kWaveFormatMuLaw = 0x0007;
 inline constexpr uint16_t kWaveFormatImaAdpcm = 0x0011;
+inline constexpr uint16_t kWaveFormatMpeg = 0x0050; // MPEG Layer 1 or 2
 inline constexpr uint16_t kWaveFormatMpegLayer3 = 0x0055;
 inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 
@@ -20,9 +24,12 @@ struct WaveHeader {
     uint16_t encoding = 0; // the sound's own format: the sub-format of an extensible header
     uint16_t channels = 0;
     uint32_t sampleRate = 0;
+    // For formats of fixed-size frames (PCM, float, A-law, mu-law) this is rate x block align,
+    // whatever the header stores: a byte rate that contradicts them would give a wrong length.
     uint32_t byteRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
+    uint16_t samplesPerBlock = 0; // of ADPCM, from the header or its block layout; else 0
     uint64_t dataOffset = 0; // of the first sound byte, from the start of the file
     uint32_t dataSize = 0; // what the data chunk declares, cut to the bytes the file holds
 
@@ -30,6 +37,10 @@ struct WaveHeader {
     // the classic wave device measured it. Rounded down, so the length never promises sound
     // that is not there; capped at the largest 32-bit value.
     int32_t lengthMs() const;
+
+    // True for the formats whose every block decodes to a fixed number of samples, so a block's
+    // time follows from its place (PCM, float, A-law, mu-law, ADPCM).
+    bool hasFixedBlocks() const;
 };
 
 // Why a file's header cannot be played.
@@ -57,9 +68,16 @@ private:
     WaveFault fault_;
 };
 
+class SoundFile;
+
 // Reads the header of the file at path (UTF-8, as the file system spells it). Chunks before
-// and between "fmt " and "data" are skipped, with the pad byte that follows an odd-sized chunk.
-// Raises WaveHeaderError when the file cannot be played.
+// and between "fmt " and "data" are skipped, with the pad byte that follows an odd-sized chunk:
+// the reader seeks over them, so a chunk of any size costs nothing. Only a regular file is
+// read. Raises WaveHeaderError when the file cannot be played.
 WaveHeader readWaveHeader(const std::string& path);
+WaveHeader readWaveHeader(const SoundFile& file);
+
+// Raises the error of a sound format that the device cannot play.
+[[noreturn]] void refuseWaveFormat(const std::string& path, uint16_t encoding);
 
 } // namespace vereskon

@@ -3,13 +3,16 @@
 
 #include "gst_media_device.h"
 #include "playback/device_checks.h"
+#include "playback/recording.h"
 #include "playback/wave_files.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace vereskon {
@@ -58,6 +61,33 @@ namespace {
                 + test::chunk("data", data)));
     }
 
+    // Half a second of a tone in a format that sox writes.
+    std::function<std::string(const test::TempDir&)> soxTone(const char* name, const char* options)
+    {
+        return [=](const test::TempDir& dir) {
+            const std::string file = dir.path(name);
+            test::made("sox -q -n -r 8000 -c 1 " + std::string(options) + " '" + file
+                + "' synth 0.5 sine 440 vol 0.5");
+            return file;
+        };
+    }
+
+    // Half a second of IEEE float samples, in a plain or an extensible header.
+    std::string floatWave(const test::TempDir& dir, bool extensible)
+    {
+        std::string format = test::pcmFormat(1, 8000, 32);
+        format.replace(0, 2, test::le16(3));
+        if (extensible)
+            format = test::extensibleFormat(1, 8000, 32, 3);
+        std::string data;
+        for (int frame = 0; frame < 4000; ++frame) {
+            const float value = 0.3f * std::sin(frame * 0.3f);
+            data.append(reinterpret_cast<const char*>(&value), sizeof value);
+        }
+        return dir.write(extensible ? "float-x.wav" : "float.wav",
+            test::riff(test::chunk("fmt ", format) + test::chunk("data", data)));
+    }
+
     // The compressed files come from fixtures/make-fixtures. A seek in them lands on a block or
     // frame boundary near the target.
     const Format kFormats[] = {
@@ -80,6 +110,11 @@ namespace {
         { "ImaAdpcm", [](const test::TempDir&) { return fixture("ima_adpcm.wav"); }, 801, 50 },
         { "MsAdpcm", [](const test::TempDir&) { return fixture("ms_adpcm.wav"); }, 826, 50 },
         { "Mp3InWave", [](const test::TempDir&) { return fixture("mp3_in_wave.wav"); }, 862, 60 },
+        { "ALaw", soxTone("alaw.wav", "-e a-law"), 500, 0 },
+        { "MuLaw", soxTone("mulaw.wav", "-e u-law"), 500, 0 },
+        { "IeeeFloat", [](const test::TempDir& dir) { return floatWave(dir, false); }, 500, 0 },
+        { "ExtensibleIeeeFloat", [](const test::TempDir& dir) { return floatWave(dir, true); }, 500,
+            0 },
     };
 
     class DeviceFormatTest : public ::testing::TestWithParam<Format> {

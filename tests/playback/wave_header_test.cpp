@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace vereskon {
 namespace {
@@ -85,6 +86,52 @@ namespace {
         }
     }
 
+    // The byte rate of a format of fixed-size frames follows from its rate and block size; a
+    // header that says otherwise (here: 1 byte a second, which would make half a second of
+    // sound six hours long) is corrected, and the length follows the sound.
+    TEST_F(WaveHeaderTest, takesTheByteRateOfFixedFramesFromTheRateAndTheBlockSize)
+    {
+        struct Case {
+            uint16_t tag;
+            uint16_t bits;
+        };
+        for (const Case format : { Case { 1, 16 }, Case { 3, 32 }, Case { 6, 8 }, Case { 7, 8 } }) {
+            const uint16_t blockAlign = 2 * format.bits / 8;
+            const std::string fmt = le16(format.tag) + le16(2) + le32(8000) + le32(1)
+                + le16(blockAlign) + le16(format.bits);
+            const WaveHeader header = read(
+                riff(chunk("fmt ", fmt) + chunk("data", std::string(4000u * blockAlign, '\0'))));
+            EXPECT_EQ(header.byteRate, 8000u * blockAlign) << format.tag;
+            EXPECT_EQ(header.lengthMs(), 500) << format.tag;
+        }
+    }
+
+    // The samples of an ADPCM block come from the header's own count where it gives one, else
+    // from the block's layout.
+    TEST_F(WaveHeaderTest, findsTheSamplesOfAnAdpcmBlock)
+    {
+        struct Case {
+            uint16_t tag;
+            uint16_t channels;
+            std::string extra;
+            uint16_t samples;
+        };
+        const Case cases[] = {
+            { kWaveFormatImaAdpcm, 1, le16(2) + le16(505), 505 },
+            { kWaveFormatImaAdpcm, 1, "", 505 }, // (256 - 4) x 2 + 1
+            { kWaveFormatImaAdpcm, 2, "", 249 }, // (256 - 8) x 2 / 2 + 1
+            { kWaveFormatMsAdpcm, 1, "", 500 }, // (256 - 7) x 2 + 2
+            { kWaveFormatMsAdpcm, 2, le16(2) + le16(244), 244 },
+        };
+        for (const Case& adpcm : cases) {
+            const std::string fmt = le16(adpcm.tag) + le16(adpcm.channels) + le32(22050)
+                + le32(11100) + le16(256) + le16(4) + adpcm.extra;
+            const WaveHeader header
+                = read(riff(chunk("fmt ", fmt) + chunk("data", std::string(512, '\0'))));
+            EXPECT_EQ(header.samplesPerBlock, adpcm.samples) << adpcm.tag << " " << adpcm.channels;
+        }
+    }
+
     TEST(WaveHeaderLength, isCappedAtTheLargest32BitValue)
     {
         WaveHeader header;
@@ -132,11 +179,16 @@ namespace {
             WaveFault::Damaged },
         { "12-bit PCM", riff(chunk("fmt ", formatWith(1, 1, 12, 2)) + chunk("data", "ab")),
             WaveFault::Unsupported },
-        { "A-law", riff(chunk("fmt ", formatWith(6, 1, 8, 1)) + chunk("data", "ab")),
+        { "GSM 6.10", riff(chunk("fmt ", formatWith(0x31, 1, 0, 65)) + chunk("data", "ab")),
             WaveFault::Unsupported },
-        { "extensible float",
-            riff(chunk("fmt ", test::extensibleFormat(1, 8000, 32, 3)) + chunk("data", "abcd")),
+        { "extensible GSM 6.10",
+            riff(chunk("fmt ", test::extensibleFormat(1, 8000, 16, 0x31)) + chunk("data", "abcd")),
             WaveFault::Unsupported },
+        { "16-bit A-law", riff(chunk("fmt ", formatWith(6, 1, 16, 2)) + chunk("data", "ab")),
+            WaveFault::Damaged },
+        { "ADPCM block no larger than its head",
+            riff(chunk("fmt ", formatWith(0x11, 2, 4, 8)) + chunk("data", "ab")),
+            WaveFault::Damaged },
     };
 
     TEST_F(WaveHeaderTest, refusesBadFilesWithAMessageThatNamesTheFile)
@@ -169,6 +221,20 @@ namespace {
             ADD_FAILURE() << "no error";
         } catch (const WaveHeaderError& error) {
             EXPECT_EQ(error.fault(), WaveFault::NotWave);
+        }
+    }
+
+    // Opening a FIFO for reading waits for a writer that never comes; it is no sound file.
+    TEST_F(WaveHeaderTest, refusesAFifoWithoutWaitingForIt)
+    {
+        const std::string fifo = dir.path("song.wav");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        try {
+            readWaveHeader(fifo);
+            ADD_FAILURE() << "no error";
+        } catch (const WaveHeaderError& error) {
+            EXPECT_EQ(error.fault(), WaveFault::Unreadable);
+            EXPECT_EQ(error.what(), "Не удаётся прочитать файл «" + fifo + "»");
         }
     }
 
