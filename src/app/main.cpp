@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     std::optional<vereskon::StoreAsideFromTheUsers> storeWithoutDisc;
     if (!disc.found)
         storeWithoutDisc.emplace();
-    auto device = std::make_unique<vereskon::GstMediaDevice>("autoaudiosink");
+    auto device = std::make_unique<vereskon::GstMediaDevice>();
     vereskon::Windows windows
         = vereskon::createWindows(disc.folder.toStdString(), std::move(device));
     vereskon::describeForScreenReaders(windows);

@@ -117,12 +117,15 @@ void GstMediaDevice::seek(int32_t ms)
     requireOpen();
     pollBus();
     const int32_t target = std::clamp(ms, 0, length_);
+    // A seek stops the sound, as the classic wave device did; the player plays again after it.
+    // Were the sound to go on, the last millisecond before the end (where the slider's End
+    // seeks) would play out before that play, which would then start the song again.
+    if (playing_ && !pipeline_->changeState(GST_STATE_PAUSED, kSettleTimeout))
+        record("не удаётся остановить воспроизведение");
+    playing_ = false;
     if (target == length_) {
         // The end of the file: nothing is left to play. The pipeline is left where it is; the
         // position reads the length, and the next play starts from 0.
-        if (playing_ && !pipeline_->changeState(GST_STATE_PAUSED, kSettleTimeout))
-            record("не удаётся остановить воспроизведение");
-        playing_ = false;
         atEnd_ = true;
         return;
     }

@@ -16,8 +16,8 @@ class SongPipeline;
 // it mistimes mono ADPCM, loses seeks in MPEG, and reads through every chunk before the data.
 //
 // Stop pauses: the position stays where the sound stopped and the next play goes on from it,
-// as the classic wave device did. Seek moves within the file and keeps playing or stopped as
-// it was; a seek to the length (or beyond) puts the file at its end, stopped. A file that has
+// as the classic wave device did. Seek moves within the file and leaves it stopped there, as
+// that device did too; a seek to the length (or beyond) puts the file at its end. A file that has
 // played to its end reads stopped at its length, and play then starts it again from 0.
 //
 // Errors met by play, stop, seek and the status queries while a file is open are recorded in

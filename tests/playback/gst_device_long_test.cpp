@@ -8,6 +8,7 @@
 #include "playback/wave_files.h"
 
 #include <cstdlib>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -73,8 +74,8 @@ namespace {
     protected:
         static void SetUpTestSuite()
         {
-            // A GStreamer-CRITICAL (a seek in the wrong format, say) fails the test.
-            setenv("G_DEBUG", "fatal-criticals", 1);
+            // A GStreamer-CRITICAL (a seek in the wrong format, say) ends the test.
+            g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL));
             songs = std::make_unique<LongSongs>();
         }
         static void TearDownTestSuite() { songs.reset(); }
@@ -92,12 +93,22 @@ namespace {
 
     std::unique_ptr<LongSongs> LongSongTest::songs;
 
-    // Played from 200 ms before the tone, the tone is heard 200 ms into what the sink got.
+    // Starts playing from the start, as a song does before the listener moves the slider.
+    void startPlaying(GstMediaDevice& device)
+    {
+        device.play();
+        ASSERT_TRUE(test::waitFor([&] { return device.position() > 50; }));
+    }
+
+    // The slider seeks while the song plays, then plays. From 200 ms before the tone, the tone
+    // is heard 200 ms after the seek: what the sink got before it is silence.
     TEST_P(LongSongTest, seekLandsOnTheSoundItNames)
     {
         const test::Recording recording(dir.path("heard.raw"));
         GstMediaDevice device(recording.sink(true));
         open(device);
+        startPlaying(device);
+        const int64_t heardBefore = test::recordedMs(recording.samples());
         device.seek(kToneAt - 200);
         EXPECT_NEAR(device.position(), kToneAt - 200, 100);
         device.play();
@@ -105,7 +116,7 @@ namespace {
             << device.position();
         EXPECT_EQ(device.mode(), ModePlaying);
         device.stop();
-        EXPECT_NEAR(test::firstSoundMs(recording.samples()), 200, 100);
+        EXPECT_NEAR(test::firstSoundMs(recording.samples()) - heardBefore, 200, 100);
         EXPECT_EQ(device.lastError(), "");
     }
 
@@ -114,6 +125,7 @@ namespace {
     {
         GstMediaDevice device("fakesink sync=true");
         open(device);
+        startPlaying(device);
         device.seek(device.length() - 1);
         EXPECT_GE(test::playToTheEnd(device, 2s), 0) << "never ended";
         EXPECT_EQ(device.position(), device.length());
@@ -124,6 +136,7 @@ namespace {
     {
         GstMediaDevice device("fakesink sync=true");
         open(device);
+        startPlaying(device);
         device.seek(device.length() - 800);
         EXPECT_GE(test::playToTheEnd(device, 3s), device.length() - 300);
         EXPECT_EQ(device.lastError(), "");
