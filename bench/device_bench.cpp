@@ -1,5 +1,7 @@
 // The time the GStreamer device holds its caller: opening a ten-minute song of each format,
-// and a seek inside it. The songs are made at start into a temporary folder with sox and ffmpeg.
+// a seek inside it, and opening a song whose data chunk comes after a large chunk of other
+// data (sparse, so it costs no disc). The songs are made at start into a temporary folder with
+// sox and ffmpeg.
 
 #include "gst_media_device.h"
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -57,7 +60,35 @@ public:
         return made_[song.name] = ok ? file : std::string();
     }
 
+    // Ten seconds of PCM after a JUNK chunk of junkBytes, made on first use.
+    std::string junkSong(uint32_t junkBytes)
+    {
+        const std::string name = "junk-" + std::to_string(junkBytes);
+        if (auto found = made_.find(name); found != made_.end())
+            return found->second;
+        const std::string file = (path_ / (name + ".wav")).string();
+        const uint32_t rate = 44100;
+        const uint32_t dataBytes = rate * 4 * 10;
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "RIFF" << le32(4 + 24 + 8 + junkBytes + 8 + dataBytes) << "WAVE";
+            out << "fmt " << le32(16) << le16(1) << le16(2) << le32(rate) << le32(rate * 4)
+                << le16(4) << le16(16);
+            out << "JUNK" << le32(junkBytes);
+        }
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) + junkBytes);
+        std::ofstream(file, std::ios::binary | std::ios::app)
+            << "data" << le32(dataBytes) << std::string(dataBytes, '\x10');
+        return made_[name] = file;
+    }
+
 private:
+    static std::string le16(uint16_t value)
+    {
+        return { static_cast<char>(value & 0xFF), static_cast<char>(value >> 8) };
+    }
+    static std::string le32(uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
+
     std::filesystem::path path_;
     std::map<std::string, std::string> made_;
 };
@@ -116,5 +147,28 @@ void BM_SeekInTenMinuteSong(benchmark::State& state)
     state.SetLabel(song.name);
 }
 BENCHMARK(BM_SeekInTenMinuteSong)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Opens a song whose data comes after state.range(0) MB of JUNK; the time must not grow with it.
+void BM_OpenAfterJunk(benchmark::State& state)
+{
+    const auto junkBytes = static_cast<uint32_t>(state.range(0) * 1024 * 1024);
+    GstMediaDevice device("fakesink sync=true");
+    device.setFileName(folder().junkSong(junkBytes));
+    for (auto _ : state) {
+        device.close();
+        const auto start = std::chrono::steady_clock::now();
+        device.open();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["junk_MB"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenAfterJunk)
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(2048)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,33 +1,48 @@
 #!/usr/bin/env bash
-# What playing a song costs: processor time and peak memory of the player playing 60 s of
-# 44.1 kHz stereo PCM, against GStreamer alone playing the same file through the same kind of
-# pipeline. The player should cost less than twice as much.
+# What playing a song costs, in one run: processor time per minute of sound and peak memory
+# of the player playing 60 s of 44.1 kHz stereo PCM and of MPEG Layer-3 inside a wave file,
+# against GStreamer's own default chain (gst-launch-1.0 playbin) playing the same file, and
+# against the player's own pipeline with nothing else of the program (bench/play_song). All
+# six run side by side into the same silent sink that keeps real time, so the ratios hold
+# on a noisy machine.
 #
-# Usage: bench/playback_cost.sh [path/to/vereskon]   (default: build/disc/vereskon)
-# Needs xvfb-run, sox and gst-launch-1.0. Runs for about two minutes.
+# Usage: bench/playback_cost.sh [path/to/vereskon [path/to/play_song]]
+#        (default: build/disc/vereskon and build/bench/play_song)
+# Needs xvfb-run, sox, ffmpeg and gst-launch-1.0. Runs for about 70 seconds.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$repo/build/disc/vereskon}")
+play_song=$(realpath "${2:-$(dirname "$program")/../bench/play_song}")
 seconds=60
 run_for=62
+sink="fakesink sync=true"
 
-for tool in xvfb-run sox gst-launch-1.0 /usr/bin/time; do
+for tool in xvfb-run sox ffmpeg gst-launch-1.0 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 [[ -x $program ]] || { echo "no program at $program" >&2; exit 2; }
+[[ -x $play_song ]] || { echo "no play_song at $play_song" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A disc with one topic of one song, and the program beside its catalogue.
-disc=$work/disc
-mkdir -p "$disc/audio" "$work/config"
-sox -n -r 44100 -c 2 -b 16 "$disc/audio/song.wav" synth "$seconds" sine 440 vol 0.3
-printf '%s\r\n' '[Main]' 'AudioDir=audio\' 'PictureDir=pict\' 'PictureQnt=0' \
-    'QuantityTopics=1' 'Topic1=Bench' '[Topic1]' 'Pic0=none.bmp' 'QuantitySounds=1' \
-    'Sound1=Sine' 'SndFile1=song.wav' >"$disc/tracker.ini"
-cp "$program" "$disc/vereskon"
+make_disc() {
+    local disc=$1
+    mkdir -p "$disc/audio"
+    printf '%s\r\n' '[Main]' 'AudioDir=audio\' 'PictureDir=pict\' 'PictureQnt=0' \
+        'QuantityTopics=1' 'Topic1=Bench' '[Topic1]' 'Pic0=none.bmp' 'QuantitySounds=1' \
+        'Sound1=Sine' 'SndFile1=song.wav' >"$disc/tracker.ini"
+    cp "$program" "$disc/vereskon"
+}
+
+make_disc "$work/pcm"
+sox -n -r 44100 -c 2 -b 16 "$work/pcm/audio/song.wav" synth "$seconds" sine 440 vol 0.3
+make_disc "$work/mp3"
+ffmpeg -loglevel error -y -f lavfi \
+    -i "sine=frequency=440:duration=$seconds:sample_rate=44100" -ac 2 -c:a libmp3lame \
+    -b:a 128k -f wav "$work/mp3/audio/song.wav"
 
 # Samples the private (anonymous) resident memory of the process whose command line matches
 # the pattern, until it has come and gone; writes the peak in kB. Most of the peak RSS that
@@ -48,40 +63,65 @@ sample_private() {
     echo "$peak" >"$out"
 }
 
-# Prints "user system maxrss_kb" from the report of /usr/bin/time -v.
-figures() {
-    awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 }
-        /Maximum resident set size/ { m = $2 } END { print u, s, m }' "$1"
+# measure NAME PATTERN COMMAND...: runs the command under time, sampling its private memory.
+measure() {
+    local name=$1 pattern=$2
+    shift 2
+    sample_private "$pattern" "$work/$name.private" &
+    /usr/bin/time -v -o "$work/$name.time" "$@" >"$work/$name.log" 2>&1 || true
+    wait
 }
 
-echo "player: $run_for s under Xvfb, a fresh store..."
-sample_private "^$disc/vereskon" "$work/player.private" &
-# timeout ends the player with SIGTERM; time reports it all the same.
-XDG_CONFIG_HOME=$work/config xvfb-run -a \
-    /usr/bin/time -v -o "$work/player.time" timeout -s TERM "$run_for" "$disc/vereskon" \
-    >"$work/player.log" 2>&1 || true
-wait
-[[ -s $work/config/vereskon/song1_d.ini ]] || echo "warning: the player wrote no store" >&2
+# The player ends by timeout's SIGTERM; time reports it all the same. Each runs with a fresh
+# store, so the first run's dialog-free path plays at once.
+player() {
+    local format=$1
+    mkdir -p "$work/config-$format"
+    XDG_CONFIG_HOME=$work/config-$format VERESKON_AUDIO_SINK=$sink \
+        measure "player-$format" "^$work/$format/vereskon" \
+        xvfb-run -a timeout -s TERM "$run_for" "$work/$format/vereskon"
+}
 
-echo "gstreamer alone: $seconds s..."
-sample_private "^gst-launch-1.0 -q filesrc location=$disc/" "$work/gst.private" &
-/usr/bin/time -v -o "$work/gst.time" gst-launch-1.0 -q filesrc location="$disc/audio/song.wav" \
-    ! queue ! wavparse ! audioconvert ! audioresample ! autoaudiosink >"$work/gst.log" 2>&1
+echo "playing 60 s six times side by side..."
+for format in pcm mp3; do
+    song=$work/$format/audio/song.wav
+    player "$format" &
+    sleep 1 # xvfb-run -a picks its display by looking: one at a time
+    measure "gst-$format" "^gst-launch-1.0 -q playbin uri=file://$song" \
+        gst-launch-1.0 -q playbin uri="file://$song" audio-sink="$sink" &
+    measure "own-$format" "^$play_song --sink $sink $song" "$play_song" --sink "$sink" "$song" &
+done
 wait
 
-read -r pu ps pm < <(figures "$work/player.time")
-read -r gu gs gm < <(figures "$work/gst.time")
-pp=$(cat "$work/player.private")
-gp=$(cat "$work/gst.private")
-awk -v pu="$pu" -v ps="$ps" -v pm="$pm" -v pp="$pp" -v gu="$gu" -v gs="$gs" -v gm="$gm" \
-    -v gp="$gp" 'BEGIN {
-    pc = pu + ps; gc = gu + gs
-    printf "%-16s %8s %8s %8s %12s %12s\n", "", "user s", "sys s", "cpu s", "peak RSS MB",
-        "private MB"
-    printf "%-16s %8.2f %8.2f %8.2f %12.1f %12.1f\n", "player", pu, ps, pc, pm / 1024, pp / 1024
-    printf "%-16s %8.2f %8.2f %8.2f %12.1f %12.1f\n", "gstreamer alone", gu, gs, gc, gm / 1024,
-        gp / 1024
-    cpu = gc > 0 ? pc / gc : 0; rss = gm > 0 ? pm / gm : 0; private = gp > 0 ? pp / gp : 0
-    printf "player / gstreamer: cpu %.2f, peak RSS %.2f, private memory %.2f (target: below 2)\n",
-        cpu, rss, private
-}'
+# Prints "cpu_s peak_rss_kb" from the report of /usr/bin/time -v.
+figures() {
+    awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 }
+        /Maximum resident set size/ { m = $2 } END { print u + s, m }' "$1"
+}
+
+printf '%-6s %-22s %10s %12s %11s\n' format run "cpu s/min" "peak RSS MB" "private MB"
+for format in pcm mp3; do
+    declare -A cpu=()
+    for run in player gst own; do
+        read -r c m < <(figures "$work/$run-$format.time")
+        p=$(cat "$work/$run-$format.private")
+        # The player ran for run_for seconds, the others for the song's length.
+        length=$seconds
+        [[ $run == player ]] && length=$run_for
+        cpu[$run]=$(awk -v c="$c" -v l="$length" 'BEGIN { printf "%.3f", c * 60 / l }')
+        case $run in
+        player) label="player (GUI included)" ;;
+        gst) label="gst-launch playbin" ;;
+        own) label="player's pipeline" ;;
+        esac
+        awk -v f="$format" -v l="$label" -v c="${cpu[$run]}" -v m="$m" -v p="$p" \
+            'BEGIN { printf "%-6s %-22s %10.3f %12.1f %11.1f\n", f, l, c, m / 1024, p / 1024 }'
+    done
+    awk -v f="$format" -v p="${cpu[player]}" -v g="${cpu[gst]}" -v o="${cpu[own]}" 'BEGIN {
+        printf "%-6s cpu ratios: player / gst-launch %.2f (goal <= 0.6), pipeline / gst-launch %.2f\n",
+            f, g > 0 ? p / g : 0, g > 0 ? o / g : 0 }'
+done
+for format in pcm mp3; do
+    [[ -s $work/config-$format/vereskon/song1_d.ini ]] ||
+        echo "warning: the $format player wrote no store" >&2
+done

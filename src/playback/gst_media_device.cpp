@@ -32,8 +32,13 @@ namespace {
         std::call_once(once, [] { gst_init(nullptr, nullptr); });
     }
 
+    // A sound server's stream starts some time after play: the samples due before that are
+    // late, and a sink drops them. A pipeline whose clock starts this much later loses none;
+    // measured on PulseAudio (bench/song_gap.sh), 50 ms still lost 30 ms of each song's start.
+    constexpr GstClockTime kSoundServerStartDelay = 100 * GST_MSECOND;
+
     // The program's sink, chosen once; a machine without sound is told of once, in one line.
-    std::string programSink()
+    const AudioSinkChoice& programSink()
     {
         static const AudioSinkChoice choice = chooseAudioSink(systemAudioEnvironment());
         static std::once_flag told;
@@ -42,7 +47,16 @@ namespace {
                 std::fputs("vereskon: звуковой вывод не найден, песни играют без звука\n", stderr);
             });
         }
-        return choice.description;
+        return choice;
+    }
+
+    std::unique_ptr<SongPipeline> pipelineFor(const std::string& sink)
+    {
+        if (!sink.empty())
+            return std::make_unique<SongPipeline>(sink, 0);
+        const AudioSinkChoice& choice = programSink();
+        return std::make_unique<SongPipeline>(
+            choice.description, choice.silent ? 0 : kSoundServerStartDelay);
     }
 
     int32_t nanosToMillis(gint64 ns)
@@ -71,7 +85,7 @@ void GstMediaDevice::open()
     const WaveHeader header = readWaveHeader(file);
     const WaveDecoding decoding = decodingFor(header, fileName_);
     if (!pipeline_)
-        pipeline_ = std::make_unique<SongPipeline>(sink_.empty() ? programSink() : sink_);
+        pipeline_ = pipelineFor(sink_);
     if (!pipeline_->load(std::move(file), header, decoding, kOpenTimeout)) {
         std::string reason = pipeline_->popError();
         if (reason.empty())

@@ -42,13 +42,14 @@ namespace {
 
 } // namespace
 
-SongPipeline::SongPipeline(const std::string& sink)
+SongPipeline::SongPipeline(const std::string& sink, GstClockTime startDelay)
 {
     GstElement* output
         = binOf("audioconvert ! audioresample ! capsfilter name=outputformat ! " + sink);
     if (!output)
         throw EMCIDeviceError("Звуковой вывод «" + sink + "» не удаётся создать");
     pipeline_.reset(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new("vereskon"))));
+    gst_pipeline_set_delay(GST_PIPELINE(pipeline_.get()), startDelay);
     gst_bin_add(GST_BIN(pipeline_.get()), output);
     output_ = firstPad(output, GST_PAD_SINK);
     outputFormat_.reset(gst_bin_get_by_name(GST_BIN(output), "outputformat"));
@@ -77,13 +78,12 @@ bool SongPipeline::load(
     const gst::PadPtr songOut = firstPad(song_, GST_PAD_SRC);
     if (!songOut || gst_pad_link(songOut.get(), output_.get()) != GST_PAD_LINK_OK)
         return false;
-    GstState current = GST_STATE_NULL;
-    gst_element_get_state(pipeline_.get(), &current, nullptr, 0);
-    const GstStateChangeReturn started = current >= GST_STATE_PAUSED
-        ? (gst_element_sync_state_with_parent(song_) ? GST_STATE_CHANGE_ASYNC
-                                                     : GST_STATE_CHANGE_FAILURE)
-        : gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
-    return started != GST_STATE_CHANGE_FAILURE && settle(timeout);
+    // The first song takes the whole pipeline to paused. Later ones find it paused, or still on
+    // its way there after a song that failed; a second request for that state then changes
+    // nothing, so the song is brought to its parent's state on its own as well.
+    if (gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+        return false;
+    return gst_element_sync_state_with_parent(song_) && settle(timeout);
 }
 
 // The song's streaming thread may be waiting in the sink (paused, the sink holds the first

@@ -21,7 +21,9 @@ namespace vereskon {
 class SongPipeline {
 public:
     // sink: a GStreamer description of the output. Raises EMCIDeviceError when it is not one.
-    explicit SongPipeline(const std::string& sink);
+    // startDelay: how long after play the sound starts, so that a sound server's stream is
+    // running by the time the first sample is due (see GstMediaDevice).
+    SongPipeline(const std::string& sink, GstClockTime startDelay);
     ~SongPipeline();
     SongPipeline(const SongPipeline&) = delete;
     SongPipeline& operator=(const SongPipeline&) = delete;
