@@ -91,23 +91,45 @@ ProfileFile ProfileFile::load(const QString& path)
 
 void ProfileFile::buildIndex() const
 {
-    auto index = std::make_unique<Index>();
-    index->source = &bytes_;
-    for (LineWalker walker(bytes_); !walker.atEnd();) {
+    index_ = std::make_unique<Index>(bytes_);
+}
+
+void ProfileFile::Index::readToNextHeader() const
+{
+    while (!walker.atEnd()) {
         const LineWalker::Line line = walker.next();
-        index->lines.push_back({ line.begin, line.end, line.next });
-    }
-    for (size_t i = 0; i < index->lines.size(); ++i) {
-        const auto name = headerName(index->text(bytes_, i));
+        const size_t i = lines.size();
+        lines.push_back({ line.begin, line.end, line.next });
+        const auto name = headerName(text(*source, i));
         if (!name)
             continue;
-        if (!index->sections.empty())
-            index->sections.back().endLine = i;
-        index->sectionByName.add(*name, index->sections.size());
-        index->sections.push_back({ i, index->lines.size() });
+        if (!sections.empty())
+            sections.back().endLine = i;
+        sectionByName.add(*name, sections.size());
+        sections.push_back({ i, i + 1, sections.size() });
+        keys.emplace_back();
+        return;
     }
-    index->keys.resize(index->sections.size());
-    index_ = std::move(index);
+    if (!complete && !sections.empty())
+        sections.back().endLine = lines.size();
+    complete = true;
+}
+
+const ProfileFile::Index::Section* ProfileFile::Index::find(std::string_view name) const
+{
+    if (lastSection && ansiSameText(name, lastSectionName))
+        return lastSection;
+    for (;;) {
+        const size_t* found = sectionByName.find(name);
+        if (found && known(sections[*found])) {
+            lastSection = &sections[*found];
+            lastSectionName = *headerName(text(*source, lastSection->header));
+            return lastSection;
+        }
+        if (!found && complete)
+            return nullptr;
+        readToNextHeader();
+    }
 }
 
 const ProfileFile::Index& ProfileFile::index() const
@@ -129,7 +151,7 @@ std::optional<std::string_view> ProfileFile::value(
     const Index::Section* sec = ix.find(section);
     if (!sec || key.empty())
         return std::nullopt;
-    auto& keys = ix.keys[static_cast<size_t>(sec - ix.sections.data())];
+    auto& keys = ix.keys[sec->number];
     if (!keys) {
         keys = std::make_unique<FoldTable<std::string_view>>(sec->endLine - sec->header);
         for (size_t i = sec->header + 1; i < sec->endLine; ++i) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,6 +200,10 @@ namespace vereskon {
 
 // Lines and sections as offsets into the bytes; the keys of a section are indexed on the
 // first look-up in it, so that a file that is only edited never pays for them.
+//
+// The lines are read only as far as the look-ups need: a section is known once the line after
+// its last one has been read, and a name that is not there once the whole file has. A reader
+// of the catalogue's first section never reads past it.
 struct ProfileFile::Index {
     struct Line {
         size_t begin; // first byte
@@ -207,37 +212,48 @@ struct ProfileFile::Index {
     };
     struct Section {
         size_t header; // line number of the header
-        size_t endLine; // first line after the section
+        size_t endLine; // first line after the section, once it is known
+        size_t number; // its place among the sections
     };
-    std::vector<Line> lines;
-    std::vector<Section> sections;
-    profile_detail::FoldTable<size_t> sectionByName;
-    mutable std::vector<std::unique_ptr<profile_detail::FoldTable<std::string_view>>> keys;
-    // Readers ask for many keys of one section in a row.
-    mutable const Section* lastSection = nullptr;
-    mutable std::string_view lastSectionName;
+
+    explicit Index(const std::string& bytes)
+        : source(&bytes)
+        , walker(bytes)
+    {
+    }
 
     std::string_view text(const std::string& bytes, size_t line) const
     {
         return std::string_view(bytes).substr(
             lines[line].begin, lines[line].end - lines[line].begin);
     }
-    const Section* find(std::string_view name) const
-    {
-        if (lastSection && ansiSameText(name, lastSectionName))
-            return lastSection;
-        const size_t* found = sectionByName.find(name);
-        if (!found)
-            return nullptr;
-        lastSection = &sections[*found];
-        lastSectionName = *profile_detail::headerName(text(*source, lastSection->header));
-        return lastSection;
-    }
-    const std::string* source = nullptr; // the bytes the offsets refer to
+    // The first section of that name, or nothing.
+    const Section* find(std::string_view name) const;
     size_t offsetOfLine(size_t line, size_t total) const
     {
         return line < lines.size() ? lines[line].begin : total;
     }
+
+    // What has been read so far; a cache of the bytes, so it grows behind a const face.
+    mutable std::vector<Line> lines;
+    mutable std::deque<Section> sections; // a deque: a section found stays where it is
+    mutable profile_detail::FoldTable<size_t> sectionByName;
+    mutable std::vector<std::unique_ptr<profile_detail::FoldTable<std::string_view>>> keys;
+
+private:
+    bool known(const Section& section) const
+    {
+        return complete || section.number + 1 < sections.size();
+    }
+    // Reads lines up to and including the next header, or to the end of the file.
+    void readToNextHeader() const;
+
+    const std::string* source; // the bytes the offsets refer to
+    mutable profile_detail::LineWalker walker;
+    mutable bool complete = false;
+    // Readers ask for many keys of one section in a row.
+    mutable const Section* lastSection = nullptr;
+    mutable std::string_view lastSectionName;
 };
 
 } // namespace vereskon

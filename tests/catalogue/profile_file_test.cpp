@@ -2,6 +2,7 @@
 #include "profile_file.h"
 #include "profile_folder_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -218,6 +219,36 @@ namespace {
     }
 
     using Edit = std::function<void(ProfileFile&)>;
+
+    // The file is read only as far as each look-up needs; the answers must not depend on
+    // which look-ups came before.
+    TEST(ProfileFileReading, answersAreTheSameInEveryOrderOfLookUps)
+    {
+        const std::string text
+            = "top=0\r\n[a]\r\nx=1\r\n[b]\r\ny=2\r\n;c\r\n[A]\r\nx=9\r\n[c]\r\nz=3";
+        using Query = std::pair<std::string, std::string>;
+        std::vector<Query> queries { { "a", "x" }, { "b", "y" }, { "C", "z" }, { "none", "k" },
+            { "b", "none" } };
+        const std::vector<std::string> expected { "1", "2", "3", "<none>", "<none>" };
+        std::vector<size_t> order { 0, 1, 2, 3, 4 };
+        do {
+            const ProfileFile file(text);
+            for (const size_t q : order) {
+                EXPECT_EQ(valueOr(file, queries[q].first, queries[q].second), expected[q])
+                    << queries[q].first << "/" << queries[q].second;
+            }
+            EXPECT_EQ(file.sectionLines("c"), std::vector<std::string_view> { "z=3" });
+        } while (std::next_permutation(order.begin(), order.end()));
+
+        ProfileFile edited(text);
+        EXPECT_EQ(valueOr(edited, "a", "x"), "1");
+        edited.replaceSection("a", { "x=5" });
+        edited.setValue("b", "y", "6");
+        EXPECT_EQ(
+            edited.bytes(), "top=0\r\n[a]\r\nx=5\r\n[b]\r\ny=6\r\n;c\r\n[A]\r\nx=9\r\n[c]\r\nz=3");
+        EXPECT_TRUE(edited.hasSection("c"));
+        EXPECT_FALSE(edited.hasSection("d"));
+    }
 
     TEST(ProfileFileEditing, changesOnlyTheLinesItTouches)
     {
