@@ -4,9 +4,10 @@
 # never resets (-noreset), which it would do whenever its last client leaves, refusing the
 # program that connects just then while the test's xdotool calls come and go.
 #   with_xvfb.sh COMMAND...
+#   XVFB_SCREEN=1280x1024x24 with_xvfb.sh COMMAND...   another screen than 1024x768
 set -euo pipefail
 numbers=$(mktemp)
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3> "$numbers" 2> /dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3> "$numbers" 2> /dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$numbers"' EXIT
 for _ in $(seq 100); do
