@@ -318,8 +318,13 @@ void ProfileFile::appendSection(std::string_view section, const std::vector<std:
 
 bool ProfileFile::removeSection(std::string_view section)
 {
-    // One walk over the lines finds the byte ranges of every copy; no index is built, as
-    // the removal drops it at once.
+    return removeSections({ std::string(section) });
+}
+
+bool ProfileFile::removeSections(const std::vector<std::string>& sections)
+{
+    // One walk over the lines finds the byte ranges of every copy of every section; no index
+    // is built, as the removal drops it at once.
     std::vector<std::pair<size_t, size_t>> ranges;
     bool inside = false;
     for (LineWalker walker(bytes_); !walker.atEnd();) {
@@ -328,17 +333,29 @@ bool ProfileFile::removeSection(std::string_view section)
         if (const auto name = headerName(text)) {
             if (inside)
                 ranges.back().second = line.begin;
-            inside = ansiSameText(*name, section);
+            inside = std::any_of(sections.begin(), sections.end(),
+                [&](const std::string& section) { return ansiSameText(*name, section); });
             if (inside)
                 ranges.push_back({ line.begin, bytes_.size() });
         }
     }
     if (ranges.empty())
         return false;
-    // From the back, so that the earlier ranges keep their offsets; a section at the end
-    // of the file, where lists are appended, costs no move at all.
-    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
-        bytes_.erase(range->first, range->second - range->first);
+    // The bytes that stay are copied once, however many ranges go; a section at the end of
+    // the file, where lists are appended, costs no copy at all.
+    if (ranges.size() == 1 && ranges.front().second == bytes_.size()) {
+        bytes_.resize(ranges.front().first);
+    } else {
+        std::string kept;
+        kept.reserve(bytes_.size());
+        size_t from = 0;
+        for (const auto& [begin, end] : ranges) {
+            kept.append(bytes_, from, begin - from);
+            from = end;
+        }
+        kept.append(bytes_, from, std::string::npos);
+        bytes_ = std::move(kept);
+    }
     index_.reset();
     return true;
 }

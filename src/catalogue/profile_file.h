@@ -103,6 +103,9 @@ public:
     // Removes every section of that name with all its lines, so that no later copy comes to
     // light. False when there is none.
     bool removeSection(std::string_view section);
+    // The same for several sections at once, in one walk over the file; false when none of
+    // them is there.
+    bool removeSections(const std::vector<std::string>& sections);
 
     // Replaces the file atomically: a temporary file beside it, flushed, then renamed. The
     // folder is created when missing. Throws ProfileWriteError.

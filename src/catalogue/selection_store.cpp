@@ -1,5 +1,6 @@
 #include "selection_store.h"
 
+#include "ansi_text.h"
 #include "profile_file.h"
 #include "song_tree.h"
 #include "store_keys.h"
@@ -70,11 +71,20 @@ namespace {
         return s;
     }
 
-    std::string oneLine(std::string text)
+    // A CR or LF would split its line and shift every name after it.
+    char oneLineByte(char c)
     {
-        std::replace_if(
-            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        return text;
+        return c == '\r' || c == '\n' ? ' ' : c;
+    }
+
+    // Appends the text with CR and LF written as blanks: each stored line is built in one
+    // string, as a store of 65,535 items makes 131,070 of them.
+    void appendOneLine(std::string& out, std::string_view text)
+    {
+        const size_t from = out.size();
+        out.append(text);
+        std::transform(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+            out.begin() + static_cast<std::ptrdiff_t>(from), oneLineByte);
     }
 
     // --- writing ---------------------------------------------------------------------------
@@ -82,19 +92,32 @@ namespace {
     std::string storedLine(const TreeLine& line)
     {
         const bool tabbedTopic = line.level == 1 && !line.text.empty() && line.text[0] == tab;
-        return (tabbedTopic ? topicLead : quote) + oneLine(line.text);
+        std::string out;
+        out.reserve(line.text.size() + 1);
+        out += tabbedTopic ? topicLead : quote;
+        appendOneLine(out, line.text);
+        return out;
     }
 
     bool needsQuotes(std::string_view name)
     {
-        return name.empty() || isBlank(name.front()) || isBlank(name.back()) || name.front() == '['
-            || name.front() == ';' || name.front() == quote;
+        return name.empty() || isBlank(oneLineByte(name.front()))
+            || isBlank(oneLineByte(name.back())) || name.front() == '[' || name.front() == ';'
+            || name.front() == quote;
     }
 
     std::string storedName(const AttachedName& attached)
     {
-        std::string name = attached ? oneLine(*attached) : std::string();
-        return needsQuotes(name) ? quote + name + quote : name;
+        const std::string_view name = attached ? std::string_view(*attached) : std::string_view();
+        const bool quoted = needsQuotes(name);
+        std::string out;
+        out.reserve(name.size() + 2);
+        if (quoted)
+            out += quote;
+        appendOneLine(out, name);
+        if (quoted)
+            out += quote;
+        return out;
     }
 
     std::vector<std::string> storedLines(const LineList& lines)
@@ -175,15 +198,23 @@ void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave
     ProfileFile file = ProfileFile::load(path);
     for (const ValueToSave& value : values)
         file.setValue(value.section, value.key, value.value);
+    // Every copy of the lists' sections goes, so that no stale copy hides a new one from
+    // readers; all of them in one walk over the store, which is large where the lists are.
+    std::vector<std::string> sections;
     for (const ListToSave& list : lists) {
-        const std::string linesSection = store::linesSection(list.name);
-        const std::string namesSection = store::namesSection(list.name);
-        const LineList lines = list.tree->lines();
-        // Every copy goes, so that no stale copy of a section hides the new one from readers.
-        file.removeSection(linesSection);
-        file.removeSection(namesSection);
-        file.appendSection(linesSection, storedLines(lines));
-        file.appendSection(namesSection, storedNames(lines));
+        sections.push_back(store::linesSection(list.name));
+        sections.push_back(store::namesSection(list.name));
+    }
+    file.removeSections(sections);
+    for (auto list = lists.begin(); list != lists.end(); ++list) {
+        // A list named twice is stored once, as its last save left it.
+        const auto later
+            = [&](const ListToSave& other) { return ansiSameText(other.name, list->name); };
+        if (std::any_of(list + 1, lists.end(), later))
+            continue;
+        const LineList lines = list->tree->lines();
+        file.appendSection(store::linesSection(list->name), storedLines(lines));
+        file.appendSection(store::namesSection(list->name), storedNames(lines));
     }
     file.save(path);
 }

@@ -280,6 +280,12 @@ namespace {
             { "section appended without looking", "[s]\r\nx=1",
                 [](ProfileFile& f) { f.appendSection("s", { "y" }); },
                 "[s]\r\nx=1\r\n[s]\r\ny\r\n" },
+            { "several sections removed in one walk",
+                "[a]\r\n[b]\r\nx\r\n[c]\r\ny\r\n[B]\r\n[d]\r\nz",
+                [](ProfileFile& f) {
+                    EXPECT_TRUE(f.removeSections({ "C", "b", "none" }));
+                },
+                "[a]\r\n[d]\r\nz" },
             { "missing section not removed", "[a]\nx=1\n",
                 [](ProfileFile& f) { EXPECT_FALSE(f.removeSection("b")); }, "[a]\nx=1\n" },
             { "section replaced, comments kept", "[s]\r\nold=1\r\n;note\r\nother\r\n\r\n[t]\r\n",

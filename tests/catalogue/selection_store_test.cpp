@@ -263,6 +263,39 @@ namespace {
         EXPECT_EQ(storeBytes(), before);
     }
 
+    // The lists' sections are removed in one walk over the store, wherever and however often
+    // they stand: the bytes are those of saving the lists one after another.
+    TEST_F(SelectionStoreTest, listsSavedTogetherFromAnyLayoutMatchSavingOneByOne)
+    {
+        SongTree left;
+        SongTree chosen;
+        fillExample(left);
+        fillExample(chosen);
+        chosen.deleteLine(2);
+        const std::string scattered = "[Selected_F]\r\nold.wav\r\n[Options]\r\nDriver=1\r\n"
+                                      "[NotSelected_S]\r\n\"x\r\n; kept? no\r\n[Selected_S]\r\n"
+                                      "\"old\r\n[Other]\r\nk=v\r\n[notselected_f]\r\nx.wav\r\n"
+                                      "[SELECTED_S]\r\n\"older\r\n[Last]\r\nz=1";
+        const struct {
+            const char* what;
+            std::vector<std::pair<const char*, SongTree*>> lists;
+        } cases[] = {
+            { "two lists", { { "NotSelected", &left }, { "Selected", &chosen } } },
+            { "one list named twice", { { "Selected", &left }, { "selected", &chosen } } },
+        };
+        for (const auto& c : cases) {
+            writeStore(scattered);
+            for (const auto& [name, list] : c.lists)
+                SaveSongList("Song1_d.ini", name, *list);
+            const std::string oneByOne = storeBytes();
+            writeStore(scattered);
+            SaveSongLists("Song1_d.ini",
+                { { c.lists[0].first, c.lists[0].second },
+                    { c.lists[1].first, c.lists[1].second } });
+            EXPECT_EQ(storeBytes(), oneByOne) << c.what;
+        }
+    }
+
     TEST_F(SelectionStoreTest, everyStaleCopyOfASectionGoes)
     {
         writeStore(
