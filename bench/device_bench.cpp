@@ -154,12 +154,18 @@ void BM_OpenAfterJunk(benchmark::State& state)
     const auto junkBytes = static_cast<uint32_t>(state.range(0) * 1024 * 1024);
     GstMediaDevice device("fakesink sync=true");
     device.setFileName(folder().junkSong(junkBytes));
-    for (auto _ : state) {
-        device.close();
-        const auto start = std::chrono::steady_clock::now();
+    try {
+        // The first open also starts GStreamer and builds the output; that is not the case here.
         device.open();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        for (auto _ : state) {
+            device.close();
+            const auto start = std::chrono::steady_clock::now();
+            device.open();
+            const auto end = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        }
+    } catch (const vereskon::EMCIDeviceError& error) {
+        state.SkipWithError(error.what());
     }
     state.counters["junk_MB"] = static_cast<double>(state.range(0));
 }

@@ -119,7 +119,7 @@ for format in pcm mp3; do
     done
     awk -v f="$format" -v p="${cpu[player]}" -v g="${cpu[gst]}" -v o="${cpu[own]}" 'BEGIN {
         printf "%-6s cpu ratios: player / gst-launch %.2f (goal <= 0.6), pipeline / gst-launch %.2f\n",
-            f, g > 0 ? p / g : 0, g > 0 ? o / g : 0 }'
+            f, (g > 0 ? p / g : 0), (g > 0 ? o / g : 0) }'
 done
 for format in pcm mp3; do
     [[ -s $work/config-$format/vereskon/song1_d.ini ]] ||
