@@ -14,7 +14,9 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -52,6 +54,17 @@ namespace {
 
 void TForm1::FormCreate()
 {
+    // Both files are read at start-up only, so their texts need not stay for the program's
+    // life (megabytes for a large collection). The store's copy stays until the windows are
+    // all made: the chooser reads its list from it.
+    const auto releaseTexts = qScopeGuard([this] {
+        if (CatalogueIni)
+            CatalogueIni->releaseSnapshot();
+        QTimer::singleShot(0, this, [this] {
+            if (StoreIni)
+                StoreIni->releaseSnapshot();
+        });
+    });
     ProgramDir = withSeparator(ProgramDir);
     CatalogueIni = std::make_unique<TIniFile>(resolveDiscPath(ProgramDir, keys::kFileName));
     AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, keys::kError);

@@ -90,7 +90,7 @@ TIniFile::~TIniFile() = default;
 const ProfileFile& TIniFile::snapshot() const
 {
     if (!snapshot_)
-        snapshot_ = std::make_unique<ProfileFile>(ProfileFile::load(path_));
+        snapshot_ = ProfileFile::loadShared(path_);
     return *snapshot_;
 }
 
@@ -130,7 +130,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 {
     // The write starts from the file as it is now, so that nothing written by others since
     // the snapshot is lost.
-    auto file = std::make_unique<ProfileFile>(ProfileFile::load(path_));
+    auto file = std::make_shared<ProfileFile>(ProfileFile::load(path_));
     file->setValue(section, key, value ? "1" : "0");
     try {
         file->save(path_);

@@ -55,7 +55,7 @@ private:
 
     std::string fileName_;
     QString path_;
-    mutable std::unique_ptr<ProfileFile> snapshot_;
+    mutable std::shared_ptr<const ProfileFile> snapshot_;
 };
 
 // The integer rule of ReadInteger on a bare text.

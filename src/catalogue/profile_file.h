@@ -51,6 +51,9 @@ public:
     // A missing or unreadable file reads as an empty one, and so does anything that is not a
     // regular file: opening a FIFO would wait for a writer for ever.
     static ProfileFile load(const QString& path);
+    // The same text, shared with any other reader that still holds a copy of the file read
+    // while it was as it is now: readers of one unchanged file read and index it once.
+    static std::shared_ptr<const ProfileFile> loadShared(const QString& path);
 
     const std::string& bytes() const { return bytes_; }
 

@@ -222,11 +222,12 @@ void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave
 void LoadSongList(const std::string& fileName, const std::string& listName, SongTree& tree)
 {
     tree.clear();
-    const ProfileFile file = ProfileFile::load(profilePath(fileName));
-    LineList items = readItems(file, store::linesSection(listName), tree);
+    // Shared with the start-up's other readers of the store, while one of them holds it.
+    const auto file = ProfileFile::loadShared(profilePath(fileName));
+    LineList items = readItems(*file, store::linesSection(listName), tree);
     if (items.empty())
         return;
-    const std::vector<std::string_view> names = readNames(file, store::namesSection(listName));
+    const std::vector<std::string_view> names = readNames(*file, store::namesSection(listName));
     const size_t named = std::min(items.size(), names.size());
     for (size_t i = 0; i < named; ++i)
         items[i].name = makeName(std::string(names[i]));

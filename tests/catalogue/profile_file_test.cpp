@@ -396,6 +396,26 @@ namespace {
         EXPECT_EQ(profilePath("a\\B.ini"), QStringLiteral("a\\B.ini"));
     }
 
+    TEST_F(ProfileFileOnDisk, readersShareAFileOnlyWhileItIsUnchanged)
+    {
+        const QString path = profilePath("shared.ini");
+        writeBytes(path, "[a]\r\nx=1\r\n");
+        auto first = ProfileFile::loadShared(path);
+        EXPECT_EQ(ProfileFile::loadShared(path), first) << "unchanged: one copy";
+
+        ProfileFile saved(std::string("[a]\r\nx=2\r\n"));
+        saved.save(path); // replaced by a new file of the same size
+        auto second = ProfileFile::loadShared(path);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(valueOr(*second, "a", "x"), "2");
+
+        writeBytes(path, "[a]\r\nx=33\r\n"); // rewritten in place
+        EXPECT_EQ(valueOr(*ProfileFile::loadShared(path), "a", "x"), "33");
+
+        QFile::remove(path);
+        EXPECT_EQ(ProfileFile::loadShared(path)->bytes(), "") << "gone: read as empty";
+    }
+
     TEST_F(ProfileFileOnDisk, missingFileReadsAsEmpty)
     {
         const ProfileFile file = ProfileFile::load(profilePath("absent.ini"));
