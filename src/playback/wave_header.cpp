@@ -148,7 +148,10 @@ namespace {
     {
         if (header.blockAlign != header.channels * (header.bitsPerSample / 8))
             fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
-        header.byteRate = header.sampleRate * header.blockAlign;
+        const uint64_t byteRate = uint64_t { header.sampleRate } * header.blockAlign;
+        if (byteRate > std::numeric_limits<uint32_t>::max())
+            fail(WaveFault::Damaged, path, "невозможная частота");
+        header.byteRate = static_cast<uint32_t>(byteRate);
     }
 
     // ADPCM blocks begin with a header per channel (4 bytes for IMA, 7 for MS) followed by
@@ -165,9 +168,12 @@ namespace {
             header.samplesPerBlock = static_cast<uint16_t>(nibbles + (ima ? 1 : 2));
         }
         if (header.byteRate == 0) {
-            header.byteRate = static_cast<uint32_t>(
-                uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock);
+            header.byteRate = static_cast<uint32_t>(std::min<uint64_t>(
+                uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock,
+                std::numeric_limits<uint32_t>::max()));
         }
+        if (header.byteRate == 0)
+            fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
     }
 
     void checkFormat(WaveHeader& header, const std::string& path)

@@ -184,6 +184,14 @@ namespace {
         { "extensible GSM 6.10",
             riff(chunk("fmt ", test::extensibleFormat(1, 8000, 16, 0x31)) + chunk("data", "abcd")),
             WaveFault::Unsupported },
+        { "a rate whose byte rate overflows",
+            riff(chunk("fmt ", le16(1) + le16(2) + le32(0x80000000u) + le32(0) + le16(4) + le16(16))
+                + chunk("data", "abcd")),
+            WaveFault::Damaged },
+        { "ADPCM with no byte rate at one sample a second",
+            riff(chunk("fmt ", le16(0x11) + le16(1) + le32(1) + le32(0) + le16(256) + le16(4))
+                + chunk("data", "ab")),
+            WaveFault::Damaged },
         { "16-bit A-law", riff(chunk("fmt ", formatWith(6, 1, 16, 2)) + chunk("data", "ab")),
             WaveFault::Damaged },
         { "ADPCM block no larger than its head",
