@@ -142,27 +142,30 @@ namespace {
 
     // The item of one stored line, its lead already dropped; haveTopic tells whether an item
     // stands before it.
-    TreeLine itemOf(char lead, std::string_view rest, bool haveTopic)
+    NewItem itemOf(char lead, std::string_view rest, bool haveTopic)
     {
         if (lead != topicLead && !rest.empty() && rest.front() == tab) {
             rest.remove_prefix(1);
             if (haveTopic)
-                return TreeLine { tab + std::string(rest), nullptr, 2 };
+                return NewItem { std::string(rest), nullptr, 2 };
         }
-        return TreeLine { std::string(rest), nullptr, 1 };
+        return NewItem { std::string(rest), nullptr, 1 };
     }
 
     // The items of a lines section. A text too long fails with the items before it in the
     // tree, none with a name, as a failed load from text did.
-    LineList readItems(const ProfileFile& file, const std::string& section, SongTree& tree)
+    std::vector<NewItem> readItems(
+        const ProfileFile& file, const std::string& section, SongTree& tree)
     {
-        LineList items;
-        for (const std::string_view raw : file.sectionRawLines(section)) {
+        const std::vector<std::string_view> lines = file.sectionRawLines(section);
+        std::vector<NewItem> items;
+        items.reserve(lines.size());
+        for (const std::string_view raw : lines) {
             const std::string_view line = trimFront(raw);
             if (line.empty() || line.front() == ';')
                 continue;
             if (line.size() - 1 > longestText) {
-                tree.copyLines(items);
+                tree.assignItems(std::move(items));
                 throw OutlineError("Line too long");
             }
             items.push_back(itemOf(line.front(), line.substr(1), !items.empty()));
@@ -224,16 +227,18 @@ void LoadSongList(const std::string& fileName, const std::string& listName, Song
     tree.clear();
     // Shared with the start-up's other readers of the store, while one of them holds it.
     const auto file = ProfileFile::loadShared(profilePath(fileName));
-    LineList items = readItems(*file, store::linesSection(listName), tree);
+    std::vector<NewItem> items = readItems(*file, store::linesSection(listName), tree);
     if (items.empty())
         return;
     const std::vector<std::string_view> names = readNames(*file, store::namesSection(listName));
     const size_t named = std::min(items.size(), names.size());
     for (size_t i = 0; i < named; ++i)
         items[i].name = makeName(std::string(names[i]));
-    tree.copyLines(items);
+    // The texts move into the tree as they are, in one step that tells its view once.
+    const size_t itemCount = items.size();
+    tree.assignItems(std::move(items));
     tree.select(1);
-    if (names.size() > items.size())
+    if (names.size() > itemCount)
         throw OutlineError("Outline index not found");
 }
 
