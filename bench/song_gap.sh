@@ -37,7 +37,7 @@ trap cleanup EXIT
 disc=$work/disc
 mkdir -p "$disc/audio" "$work/master"
 formats=(pcm16-44k-stereo pcm8-22k-mono ima-mono ima-stereo ms-mono ms-stereo mp3-stereo
-    alaw mulaw float)
+    alaw mulaw float gsm)
 tone() { sox -q -n -r "$1" -c "$2" "$work/master/$3.wav" synth 2 sine "$4" vol 0.5; }
 i=0
 for format in "${formats[@]}"; do
@@ -57,6 +57,7 @@ for format in "${formats[@]}"; do
     alaw) sox -q -n -r 8000 -c 1 -e a-law "$out" synth 2 sine $frequency vol 0.5 ;;
     mulaw) sox -q -n -r 8000 -c 1 -e u-law "$out" synth 2 sine $frequency vol 0.5 ;;
     float) sox -q -n -r 48000 -c 2 -e float -b 32 "$out" synth 2 sine $frequency vol 0.5 ;;
+    gsm) sox -q -n -r 8000 -c 1 -e gsm "$out" synth 2 sine $frequency vol 0.5 ;;
     esac
     i=$((i + 1))
 done

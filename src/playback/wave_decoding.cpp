@@ -87,6 +87,8 @@ namespace {
         case kWaveFormatMsAdpcm:
             return withDecoder("audio/x-adpcm,layout=microsoft" + blocks + shape,
                 { "adpcmdec", "avdec_adpcm_ms" });
+        case kWaveFormatGsm610:
+            return withDecoder("audio/ms-gsm" + shape, { "avdec_gsm_ms" });
         case kWaveFormatMpeg:
             return withDecoder("audio/mpeg,mpegversion=1,parsed=false",
                 { "mpg123audiodec", "avdec_mp2float" }, "mpegaudioparse");

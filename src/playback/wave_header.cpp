@@ -23,7 +23,7 @@ namespace {
     constexpr uint64_t kChunkHeaderSize = 8;
     constexpr uint32_t kPlainFormatSize = 16;
     constexpr uint32_t kExtensibleFormatSize = 40;
-    constexpr uint32_t kSamplesPerBlockEnd = 20; // the ADPCM field after the extra size
+    constexpr uint32_t kSamplesPerBlockEnd = 20; // the field after the extra size
 
     // The bytes of an extensible header's sub-format GUID after its first two, which hold the
     // format tag of the sound.
@@ -154,6 +154,18 @@ namespace {
         header.byteRate = static_cast<uint32_t>(byteRate);
     }
 
+    // The byte rate of a format of fixed blocks, where the header leaves it at 0.
+    void fillBlockByteRate(WaveHeader& header, const std::string& path)
+    {
+        if (header.byteRate == 0) {
+            header.byteRate = static_cast<uint32_t>(std::min<uint64_t>(
+                uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock,
+                std::numeric_limits<uint32_t>::max()));
+        }
+        if (header.byteRate == 0)
+            fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
+    }
+
     // ADPCM blocks begin with a header per channel (4 bytes for IMA, 7 for MS) followed by
     // 4-bit samples; the header's own count is used when it gives one.
     void checkAdpcmBlocks(WaveHeader& header, const std::string& path)
@@ -167,13 +179,19 @@ namespace {
             const unsigned nibbles = (header.blockAlign - head) * 2 / header.channels;
             header.samplesPerBlock = static_cast<uint16_t>(nibbles + (ima ? 1 : 2));
         }
-        if (header.byteRate == 0) {
-            header.byteRate = static_cast<uint32_t>(std::min<uint64_t>(
-                uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock,
-                std::numeric_limits<uint32_t>::max()));
-        }
-        if (header.byteRate == 0)
-            fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
+        fillBlockByteRate(header, path);
+    }
+
+    // GSM 6.10 as wave files carry it: mono, two frames of 160 samples in each 65 bytes.
+    void checkGsmBlocks(WaveHeader& header, const std::string& path)
+    {
+        constexpr uint16_t kBytes = 65;
+        constexpr uint16_t kSamples = 320;
+        if (header.channels != 1 || header.blockAlign % kBytes != 0)
+            fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
+        if (header.samplesPerBlock == 0)
+            header.samplesPerBlock = static_cast<uint16_t>(header.blockAlign / kBytes * kSamples);
+        fillBlockByteRate(header, path);
     }
 
     void checkFormat(WaveHeader& header, const std::string& path)
@@ -198,6 +216,8 @@ namespace {
         case kWaveFormatMsAdpcm:
         case kWaveFormatImaAdpcm:
             return checkAdpcmBlocks(header, path);
+        case kWaveFormatGsm610:
+            return checkGsmBlocks(header, path);
         case kWaveFormatMpeg:
         case kWaveFormatMpegLayer3:
             // Only the byte rate tells how long compressed frames of any size last.
@@ -226,9 +246,9 @@ namespace {
         header.encoding = header.formatTag == kWaveFormatExtensible
             ? extensibleEncoding(fmt.data(), size, file.path())
             : header.formatTag;
-        const bool adpcm
-            = header.encoding == kWaveFormatImaAdpcm || header.encoding == kWaveFormatMsAdpcm;
-        if (adpcm && size >= kSamplesPerBlockEnd && le16(fmt.data() + 16) >= 2)
+        const bool blocks = header.encoding == kWaveFormatImaAdpcm
+            || header.encoding == kWaveFormatMsAdpcm || header.encoding == kWaveFormatGsm610;
+        if (blocks && size >= kSamplesPerBlockEnd && le16(fmt.data() + 16) >= 2)
             header.samplesPerBlock = le16(fmt.data() + 18);
     }
 

@@ -14,6 +14,7 @@ inline constexpr uint16_t kWaveFormatIeeeFloat = 0x0003;
 inline constexpr uint16_t kWaveFormatALaw = 0x0006;
 inline constexpr uint16_t kWaveFormatMuLaw = 0x0007;
 inline constexpr uint16_t kWaveFormatImaAdpcm = 0x0011;
+inline constexpr uint16_t kWaveFormatGsm610 = 0x0031;
 inline constexpr uint16_t kWaveFormatMpeg = 0x0050; // MPEG Layer 1 or 2
 inline constexpr uint16_t kWaveFormatMpegLayer3 = 0x0055;
 inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
@@ -29,7 +30,7 @@ struct WaveHeader {
     uint32_t byteRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
-    uint16_t samplesPerBlock = 0; // of ADPCM, from the header or its block layout; else 0
+    uint16_t samplesPerBlock = 0; // of ADPCM and GSM, from the header or the block layout; else 0
     uint64_t dataOffset = 0; // of the first sound byte, from the start of the file
     uint32_t dataSize = 0; // what the data chunk declares, cut to the bytes the file holds
 
@@ -39,7 +40,7 @@ struct WaveHeader {
     int32_t lengthMs() const;
 
     // True for the formats whose every block decodes to a fixed number of samples, so a block's
-    // time follows from its place (PCM, float, A-law, mu-law, ADPCM).
+    // time follows from its place (PCM, float, A-law, mu-law, ADPCM, GSM).
     bool hasFixedBlocks() const;
 };
 

@@ -35,6 +35,7 @@ namespace {
         { "ImaAdpcm", "sox -q %i -e ima-adpcm %o" },
         { "MsAdpcm", "sox -q %i -e ms-adpcm %o" },
         { "StereoMsAdpcm", "sox -q %i -c 2 -e ms-adpcm %o" },
+        { "Gsm610", "sox -q %i -e gsm %o" },
         { "Mp3InWave",
             "ffmpeg -loglevel error -y -i %i -ar 22050 -c:a libmp3lame -b:a 32k -f wav %o" },
     };

@@ -45,6 +45,7 @@ namespace {
         { "StereoMsAdpcm", "sox -q -n -r 11025 -c 2 -e ms-adpcm %s synth 30 sine 440", 30000 },
         { "Pcm", "sox -q -n -r 11025 -c 2 -b 16 %s synth 30 sine 440", 30000 },
         { "ALaw", "sox -q -n -r 8000 -c 1 -e a-law %s synth 30 sine 440", 30000 },
+        { "Gsm610", "sox -q -n -r 8000 -c 1 -e gsm %s synth 30 sine 440", 30000 },
         { "Mp3InWave",
             "ffmpeg -loglevel error -y -f lavfi -i "
             "sine=frequency=440:duration=30:sample_rate=22050 "
@@ -176,10 +177,13 @@ namespace {
             dir.write("tiny.wav",
                 test::riff(test::chunk("fmt ", tiny) + test::chunk("data", std::string(800, 'x')))),
             "Не удаётся воспроизвести файл «");
-        // GSM 6.10, which no decoder the device knows plays.
-        const std::string gsm = dir.path("gsm.wav");
-        ASSERT_TRUE(test::made("sox -q -n -r 8000 -c 1 -e gsm '" + gsm + "' synth 0.5 sine 440"));
-        expectRussianRefusal(device, gsm, "не поддерживается: код формата 0x0031");
+        // Windows Media Audio, which no decoder the device knows plays.
+        const std::string wma = test::le16(0x0161) + test::le16(2) + test::le32(44100)
+            + test::le32(16000) + test::le16(2973) + test::le16(16);
+        expectRussianRefusal(device,
+            dir.write("wma.wav",
+                test::riff(test::chunk("fmt ", wma) + test::chunk("data", std::string(800, 'x')))),
+            "не поддерживается: код формата 0x0161");
         const std::string fifo = dir.path("fifo.wav");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         expectRussianRefusal(device, fifo, "Не удаётся прочитать файл «");
