@@ -221,10 +221,16 @@ QSize TForm1::frameSize() const
 
 void TForm1::centreOnScreen()
 {
+    // The outer rectangle comes from the window's own size and the frame last read, and is
+    // placed through the window's frame margins: right after a resize the widget's copy of
+    // its frame can still be that of another size, and the window would open off centre.
     if (const QScreen* screen = this->screen()) {
-        QRect outer = frameGeometry();
+        QRect outer(QPoint(0, 0), size() + (frame_.isValid() ? frame_ : QSize(0, 0)));
         outer.moveCenter(screen->availableGeometry().center());
-        move(outer.topLeft());
+        if (QWindow* window = windowHandle())
+            window->setFramePosition(outer.topLeft());
+        else
+            move(outer.topLeft());
     }
 }
 
