@@ -30,7 +30,11 @@ QString ProgramSettings::lastDiscFolder() const
 void ProgramSettings::setLastDiscFolder(const QString& folder)
 {
     // QSettings writes through a temporary file and a rename, so a crash leaves the old file.
+    // A disc played again leaves the file alone: the write and its flush would cost every
+    // start before the window shows.
     QSettings settings(path_, QSettings::IniFormat);
+    if (settings.contains(kLastDiscFolder) && settings.value(kLastDiscFolder).toString() == folder)
+        return;
     settings.setValue(kLastDiscFolder, folder);
 }
 

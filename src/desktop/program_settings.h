@@ -16,6 +16,7 @@ public:
     // The folder of the disc last played, so that the folder chooser can start there; empty
     // when none was played yet.
     QString lastDiscFolder() const;
+    // Writes the file only when the folder differs from the one it holds.
     void setLastDiscFolder(const QString& folder);
 
 private:

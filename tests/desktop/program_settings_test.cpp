@@ -6,6 +6,12 @@
 namespace vereskon {
 namespace {
 
+    QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     TEST(ProgramSettingsTest, remembersTheLastDiscAcrossRuns)
     {
         testing::FolderTree tree;
@@ -15,6 +21,26 @@ namespace {
         EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/media/anna/ПЕСНИ ДИСК");
         ProgramSettings(path).setLastDiscFolder("/mnt/iso");
         EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/iso");
+    }
+
+    TEST(ProgramSettingsTest, theSameDiscAgainLeavesTheFileUntouched)
+    {
+        testing::FolderTree tree;
+        const QString path = tree.path("config/vereskon/vereskon.conf");
+        ProgramSettings(path).setLastDiscFolder("/mnt/iso");
+        // A marker line that a rewrite would drop shows whether the file was written again.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; kept\n");
+        file.close();
+        const QByteArray before = bytesOf(path);
+
+        ProgramSettings(path).setLastDiscFolder("/mnt/iso");
+        EXPECT_EQ(bytesOf(path), before);
+
+        ProgramSettings(path).setLastDiscFolder("/mnt/other");
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/other");
+        EXPECT_NE(bytesOf(path), before);
     }
 
     TEST(ProgramSettingsTest, unreadableFileGivesNoLastDisc)
