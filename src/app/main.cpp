@@ -11,6 +11,7 @@
 #include "screen_reader_setup.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -36,7 +37,10 @@ int main(int argc, char** argv)
     vereskon::Windows windows
         = vereskon::createWindows(disc.folder.toStdString(), std::move(device));
     vereskon::describeForScreenReaders(windows);
-    vereskon::offerToDesktopPlayerControls(*windows.Form1);
     windows.Form1->show();
+    // The session bus can take a while to answer, or to be started on demand; the desktop's
+    // player controls can wait until the window is up.
+    vereskon::TForm1* form = windows.Form1.get();
+    QTimer::singleShot(0, form, [form] { vereskon::offerToDesktopPlayerControls(*form); });
     return app.exec();
 }
