@@ -37,6 +37,12 @@ namespace {
     // measured on PulseAudio (bench/song_gap.sh), 50 ms still lost 30 ms of each song's start.
     constexpr GstClockTime kSoundServerStartDelay = 100 * GST_MSECOND;
 
+    // Less sound than this left after a seek is not played: the song ends at once. A sound
+    // server's stream never starts for a few milliseconds of sound after a flush, so the end
+    // of the song would never come (seen on PulseAudio with up to 100 ms left); the slider's
+    // End leaves one millisecond. One tick of the player is the bound.
+    constexpr int32_t kShortestTail = 200;
+
     // The program's sink, chosen once; a machine without sound is told of once, in one line.
     const AudioSinkChoice& programSink()
     {
@@ -99,6 +105,7 @@ void GstMediaDevice::open()
     lastPosition_ = 0;
     playing_ = false;
     atEnd_ = false;
+    tailOnly_ = false;
     lastError_.clear();
 }
 
@@ -111,6 +118,7 @@ void GstMediaDevice::close()
     lastPosition_ = 0;
     playing_ = false;
     atEnd_ = false;
+    tailOnly_ = false;
 }
 
 int32_t GstMediaDevice::length()
@@ -137,6 +145,7 @@ void GstMediaDevice::seek(int32_t ms)
     if (playing_ && !pipeline_->changeState(GST_STATE_PAUSED, kSettleTimeout))
         record("не удаётся остановить воспроизведение");
     playing_ = false;
+    tailOnly_ = target > 0 && target < length_ && length_ - target < kShortestTail;
     if (target == length_) {
         // The end of the file: nothing is left to play. The pipeline is left where it is; the
         // position reads the length, and the next play starts from 0.
@@ -152,6 +161,11 @@ void GstMediaDevice::play()
     pollBus();
     if (playing_)
         return;
+    if (tailOnly_) {
+        tailOnly_ = false;
+        atEnd_ = true;
+        return;
+    }
     if (atEnd_ || queryPosition() >= length_)
         moveTo(0);
     if (!pipeline_->startState(GST_STATE_PLAYING)) {

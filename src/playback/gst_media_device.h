@@ -63,6 +63,7 @@ private:
     int32_t lastPosition_ = 0;
     bool playing_ = false;
     bool atEnd_ = false;
+    bool tailOnly_ = false; // a seek left less than kShortestTail to play
     std::string lastError_;
 };
 

@@ -191,6 +191,24 @@ namespace {
         EXPECT_EQ(device.lastError(), "");
     }
 
+    // The slider's End leaves one millisecond to play: the song ends at once, whatever the
+    // sink (a sound server never starts its stream for so little sound after a seek).
+    TEST_P(DeviceFormatTest, aSeekThatLeavesLessThanATickEndsTheSongWhenPlayed)
+    {
+        const int32_t length = GetParam().length;
+        for (const int32_t left : { 1, 150 }) {
+            device.seek(length - left);
+            EXPECT_EQ(device.position(), length - left) << left;
+            device.play();
+            EXPECT_EQ(device.mode(), ModeStopped) << left;
+            EXPECT_EQ(device.position(), length) << left;
+        }
+        device.play();
+        EXPECT_EQ(device.mode(), ModePlaying);
+        EXPECT_LT(device.position(), length / 2);
+        EXPECT_EQ(device.lastError(), "");
+    }
+
     INSTANTIATE_TEST_SUITE_P(Formats, DeviceFormatTest, ::testing::ValuesIn(kFormats),
         [](const ::testing::TestParamInfo<Format>& param) { return param.param.name; });
 
