@@ -1,12 +1,13 @@
 # Shared by the end-to-end scripts of the desktop: small discs made at test time and watching
 # the program's windows from outside under a running X server.
 
-# make_disc FOLDER: a two-song disc with its catalogue in CP1251.
+# make_disc FOLDER [SECONDS]: a two-song disc with its catalogue in CP1251; each song lasts
+# SECONDS (1.5 unless told).
 make_disc() {
-  local disc=$1
+  local disc=$1 seconds=${2:-1.5}
   mkdir -p "$disc/audio"
   for song in a1 a2; do
-    sox -q -n -r 22050 -c 1 -b 16 "$disc/audio/$song.wav" synth 1.5 sine 440
+    sox -q -n -r 8000 -c 1 -b 8 "$disc/audio/$song.wav" synth "$seconds" sine 440
   done
   iconv -f UTF-8 -t CP1251 > "$disc/tracker.ini" <<'INI'
 [Main]

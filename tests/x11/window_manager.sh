@@ -6,6 +6,7 @@
 #  - the player area keeps its share when the window shrinks after the bar was dragged.
 #   window_manager.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/../e2e/disc_kit.sh"
 program=$1
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
@@ -96,23 +97,9 @@ wait_until 10 wm_running || fail "openbox did not start"
 
 # A disc with two long songs, so that the title holds still while it is read.
 disc="$work/disc"
-mkdir -p "$disc/audio" "$work/config"
+mkdir -p "$work/config"
+make_disc "$disc" 60
 cp "$program" "$disc/"
-for song in a1 a2; do
-  sox -q -n -r 8000 -c 1 -b 8 "$disc/audio/$song.wav" synth 60 sine 440
-done
-iconv -f UTF-8 -t CP1251 > "$disc/tracker.ini" <<'INI'
-[Main]
-AudioDir=audio\
-QuantityTopics=1
-Topic1=Тема А
-[Topic1]
-QuantitySounds=2
-Sound1=Песня а1
-SndFile1=a1.wav
-Sound2=Песня а2
-SndFile2=a2.wav
-INI
 
 start_program() {
   XDG_CONFIG_HOME="$work/config" "$disc/$(basename "$program")" >> "$work/program.log" 2>&1 &
