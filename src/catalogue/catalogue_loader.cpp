@@ -96,7 +96,7 @@ void loadAll(SongTree& tree, const TIniFile& catalogue)
 {
     const Entries main = catalogue.ReadSectionValues(keys::kMain);
     // Every topic is at least one item, so no more topics than items are ever read.
-    const int topics = std::min(countOr(valueOf(main, keys::kQuantityTopics)), kMaxItems);
+    const int topics = std::clamp(countOr(valueOf(main, keys::kQuantityTopics)), 0, kMaxItems);
     const std::vector<Value> titles = numberedValues(main, keys::kTopic, topics);
     std::vector<NewItem> items;
     // Room for topics of the usual size, so that the items are seldom moved while they come.

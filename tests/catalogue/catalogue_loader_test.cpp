@@ -96,6 +96,7 @@ SndFile3=three.wav
             { "missing", "[Main]\n", {} },
             { "zero", "[Main]\nQuantityTopics=0\n", {} },
             { "negative", "[Main]\nQuantityTopics=-2\n", {} },
+            { "far below zero", "[Main]\nQuantityTopics=$86100997\n", {} },
             { "not a number", "[Main]\nQuantityTopics=two\n", {} },
             { "one topic is a catalogue too", "[Main]\nQuantityTopics=1\n",
                 { ansi("Одна|one.bmp"), "\ts|s.wav" } },
