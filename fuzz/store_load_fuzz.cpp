@@ -30,13 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     loadAsFarAsItGoes(selected, store::kSelected);
     loadAsFarAsItGoes(notSelected, store::kNotSelected);
 
-    SaveSongLists(store::kFileNameCapitalised,
-        { { store::kNotSelected, &notSelected }, { store::kSelected, &selected } });
-    SongTree selectedAgain;
-    SongTree notSelectedAgain;
-    LoadSongList(store::kFileName, store::kSelected, selectedAgain);
-    LoadSongList(store::kFileName, store::kNotSelected, notSelectedAgain);
-    fuzzing::requireSameTree(selected, selectedAgain, fuzzing::NulInText::Kept);
-    fuzzing::requireSameTree(notSelected, notSelectedAgain, fuzzing::NulInText::Kept);
+    fuzzing::requireBothListsComeBack(selected, notSelected, fuzzing::NulInText::Kept);
     return 0;
 }

@@ -53,13 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     buildTree(notSelected, input);
     fuzzing::writeFile(fuzzing::storePath(), input.ConsumeRemainingBytesAsString());
 
-    SaveSongLists(store::kFileNameCapitalised,
-        { { store::kNotSelected, &notSelected }, { store::kSelected, &selected } });
-    SongTree selectedAgain;
-    SongTree notSelectedAgain;
-    LoadSongList(store::kFileName, store::kSelected, selectedAgain);
-    LoadSongList(store::kFileName, store::kNotSelected, notSelectedAgain);
-    fuzzing::requireSameTree(selected, selectedAgain, fuzzing::NulInText::MayEnd);
-    fuzzing::requireSameTree(notSelected, notSelectedAgain, fuzzing::NulInText::MayEnd);
+    fuzzing::requireBothListsComeBack(selected, notSelected, fuzzing::NulInText::MayEnd);
     return 0;
 }

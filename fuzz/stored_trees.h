@@ -5,7 +5,9 @@
 
 #include "fuzz_support.h"
 #include "profile_file.h"
+#include "selection_store.h"
 #include "song_tree.h"
+#include "store_keys.h"
 
 #include <cstdio>
 #include <string>
@@ -81,6 +83,20 @@ inline void requireSameTree(const SongTree& saved, const SongTree& loaded, NulIn
     printTree("saved", saved);
     printTree("loaded", loaded);
     broken("a list comes back from the store with the same items, levels, texts and names");
+}
+
+// Saves both lists in one write, as the chooser's OK does, loads them back and requires the
+// same trees.
+inline void requireBothListsComeBack(SongTree& selected, SongTree& notSelected, NulInText nul)
+{
+    SaveSongLists(store::kFileNameCapitalised,
+        { { store::kNotSelected, &notSelected }, { store::kSelected, &selected } });
+    SongTree selectedAgain;
+    SongTree notSelectedAgain;
+    LoadSongList(store::kFileName, store::kSelected, selectedAgain);
+    LoadSongList(store::kFileName, store::kNotSelected, notSelectedAgain);
+    requireSameTree(selected, selectedAgain, nul);
+    requireSameTree(notSelected, notSelectedAgain, nul);
 }
 
 } // namespace vereskon::fuzzing
