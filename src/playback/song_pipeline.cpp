@@ -11,7 +11,10 @@ namespace vereskon {
 
 namespace {
 
+    // The output's rate is the first song's, within what any sound card plays well: the
+    // headers are checked, but the output must not depend on that.
     constexpr uint32_t kLeastOutputRate = 44100;
+    constexpr uint32_t kMostOutputRate = 96000;
 
     // A bin of the description with ghost pads for its open ends, or null.
     GstElement* binOf(const std::string& description)
@@ -106,7 +109,7 @@ void SongPipeline::fixOutputFormat(const WaveHeader& header)
 {
     if (formatFixed_)
         return;
-    const uint32_t rate = std::max(header.sampleRate, kLeastOutputRate);
+    const uint32_t rate = std::clamp(header.sampleRate, kLeastOutputRate, kMostOutputRate);
     GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
         G_TYPE_STRING, "interleaved", "rate", G_TYPE_INT, static_cast<gint>(rate), "channels",
         G_TYPE_INT, 2, nullptr);

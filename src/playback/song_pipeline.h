@@ -14,7 +14,7 @@ namespace vereskon {
 // and the song in front of it, changed without touching the output,
 //   appsrc (the data chunk, see WaveFeed) [! parser] [! decoder]
 // so that the sink, and the stream a sound server keeps for it, is set up once. The output's
-// format is fixed by the first song (stereo, 16 bits, its rate but at least 44.1 kHz), so
+// format is fixed by the first song (stereo, 16 bits, its rate but within 44.1 to 96 kHz), so
 // songs of other formats do not make the sink set itself up again either.
 //
 // Internal to the GStreamer device; every call comes from the interface thread.

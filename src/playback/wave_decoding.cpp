@@ -4,6 +4,7 @@
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
 #include <initializer_list>
+#include <iterator>
 
 namespace vereskon {
 
@@ -29,7 +30,7 @@ namespace {
     {
         if (header.encoding == kWaveFormatIeeeFloat)
             return header.bitsPerSample == 64 ? "F64LE" : "F32LE";
-        switch (header.bitsPerSample) {
+        switch (header.containerBits()) {
         case 8:
             return "U8"; // eight-bit wave samples are unsigned
         case 24:
@@ -41,18 +42,63 @@ namespace {
         }
     }
 
+    // The speakers of a wave file's channel mask, bit by bit, as GStreamer names them.
+    constexpr GstAudioChannelPosition kWaveSpeakers[] = {
+        GST_AUDIO_CHANNEL_POSITION_FRONT_LEFT,
+        GST_AUDIO_CHANNEL_POSITION_FRONT_RIGHT,
+        GST_AUDIO_CHANNEL_POSITION_FRONT_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_LFE1,
+        GST_AUDIO_CHANNEL_POSITION_REAR_LEFT,
+        GST_AUDIO_CHANNEL_POSITION_REAR_RIGHT,
+        GST_AUDIO_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_REAR_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_SIDE_LEFT,
+        GST_AUDIO_CHANNEL_POSITION_SIDE_RIGHT,
+        GST_AUDIO_CHANNEL_POSITION_TOP_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_TOP_FRONT_LEFT,
+        GST_AUDIO_CHANNEL_POSITION_TOP_FRONT_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_TOP_FRONT_RIGHT,
+        GST_AUDIO_CHANNEL_POSITION_TOP_REAR_LEFT,
+        GST_AUDIO_CHANNEL_POSITION_TOP_REAR_CENTER,
+        GST_AUDIO_CHANNEL_POSITION_TOP_REAR_RIGHT,
+    };
+
+    // GStreamer's mask for the speakers of a wave channel mask, or 0 when the mask does not
+    // name one speaker for each channel in an order GStreamer can take (its channels come in
+    // the order of its own positions, which differs from the wave order for the top speakers).
+    guint64 gstreamerMask(uint32_t waveMask, uint16_t channels)
+    {
+        GstAudioChannelPosition positions[64];
+        unsigned count = 0;
+        for (unsigned bit = 0; bit < std::size(kWaveSpeakers); ++bit) {
+            if (waveMask & (1u << bit) && count < channels)
+                positions[count++] = kWaveSpeakers[bit];
+        }
+        const uint32_t known = (1u << std::size(kWaveSpeakers)) - 1;
+        guint64 mask = 0;
+        if (count != channels || (waveMask & ~known) != 0
+            || !gst_audio_channel_positions_to_mask(positions, channels, TRUE, &mask))
+            return 0;
+        return mask;
+    }
+
     std::string layout(const WaveHeader& header)
     {
         std::string text = ",rate=" + std::to_string(header.sampleRate)
             + ",channels=" + std::to_string(header.channels);
-        // Beyond stereo, the converter needs to know which speaker each channel is for; the
-        // usual order of wave files is the one GStreamer falls back to.
-        if (header.channels > 2) {
-            char mask[32];
-            std::snprintf(mask, sizeof mask, "0x%llx",
-                static_cast<unsigned long long>(
-                    gst_audio_channel_get_fallback_mask(header.channels)));
-            text += std::string(",channel-mask=(bitmask)") + mask;
+        if (header.channels == 1)
+            return text;
+        // The converter needs to know which speaker each channel is for: the header's mask
+        // where it names them, else the usual order of wave files, which is the one GStreamer
+        // falls back to (and for stereo, left and right).
+        guint64 mask = gstreamerMask(header.channelMask, header.channels);
+        if (mask == 0 && header.channels > 2)
+            mask = gst_audio_channel_get_fallback_mask(header.channels);
+        if (mask != 0) {
+            char text16[32];
+            std::snprintf(text16, sizeof text16, "0x%llx", static_cast<unsigned long long>(mask));
+            text += std::string(",channel-mask=(bitmask)") + text16;
         }
         return text;
     }

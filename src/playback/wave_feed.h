@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sound_file.h"
+#include "wave_feed_cursor.h"
 #include "wave_header.h"
-#include "wave_timeline.h"
 
 #include <gst/app/gstappsrc.h>
 #include <mutex>
@@ -23,9 +23,6 @@ public:
     static void attach(
         GstAppSrc* source, SoundFile file, const WaveHeader& header, const char* caps);
 
-    // The bytes of one block of streaming: about this long, and a whole number of blocks.
-    static uint64_t readSize(const WaveHeader& header);
-
 private:
     WaveFeed(SoundFile file, const WaveHeader& header);
 
@@ -34,11 +31,8 @@ private:
 
     std::mutex mutex_;
     SoundFile file_;
-    WaveTimeline timeline_;
+    WaveFeedCursor cursor_;
     uint64_t dataOffset_;
-    uint64_t readSize_;
-    uint64_t cursor_ = 0; // the next byte to send, counted from the data's first
-    bool timeNext_ = true; // whether the next buffer must carry its time
 };
 
 } // namespace vereskon

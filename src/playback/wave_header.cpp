@@ -9,12 +9,34 @@
 
 namespace vereskon {
 
+namespace {
+
+    constexpr uint64_t kNanosPerSecond = 1'000'000'000;
+
+    // a * b / c without overflow for the sizes a wave file can hold.
+    uint64_t scaled(uint64_t a, uint64_t b, uint64_t c)
+    {
+        return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b / c);
+    }
+
+} // namespace
+
+uint64_t WaveHeader::lengthNs() const
+{
+    if (frameCount > 0 || hasFixedBlocks())
+        return sampleRate ? scaled(frameCount, kNanosPerSecond, sampleRate) : 0;
+    return byteRate ? scaled(dataSize, kNanosPerSecond, byteRate) : 0;
+}
+
 int32_t WaveHeader::lengthMs() const
 {
-    if (byteRate == 0)
-        return 0;
-    const uint64_t ms = uint64_t { dataSize } * 1000 / byteRate;
+    const uint64_t ms = lengthNs() / 1'000'000;
     return static_cast<int32_t>(std::min<uint64_t>(ms, std::numeric_limits<int32_t>::max()));
+}
+
+uint16_t WaveHeader::containerBits() const
+{
+    return static_cast<uint16_t>((bitsPerSample + 7) / 8 * 8);
 }
 
 namespace {
@@ -23,7 +45,7 @@ namespace {
     constexpr uint64_t kChunkHeaderSize = 8;
     constexpr uint32_t kPlainFormatSize = 16;
     constexpr uint32_t kExtensibleFormatSize = 40;
-    constexpr uint32_t kSamplesPerBlockEnd = 20; // the field after the extra size
+    constexpr uint32_t kChannelMaskOffset = 20;
 
     // The bytes of an extensible header's sub-format GUID after its first two, which hold the
     // format tag of the sound.
@@ -143,10 +165,11 @@ namespace {
         return le16(guid);
     }
 
-    // Formats of fixed-size frames: the block is one sample of every channel.
+    // Formats of fixed-size frames: the block is one sample of every channel, each in a whole
+    // number of bytes (12-bit samples fill 16 bits, the sound in the upper ones).
     void checkFrames(WaveHeader& header, const std::string& path)
     {
-        if (header.blockAlign != header.channels * (header.bitsPerSample / 8))
+        if (header.blockAlign != header.channels * (header.containerBits() / 8))
             fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
         const uint64_t byteRate = uint64_t { header.sampleRate } * header.blockAlign;
         if (byteRate > std::numeric_limits<uint32_t>::max())
@@ -154,20 +177,18 @@ namespace {
         header.byteRate = static_cast<uint32_t>(byteRate);
     }
 
-    // The byte rate of a format of fixed blocks, where the header leaves it at 0.
-    void fillBlockByteRate(WaveHeader& header, const std::string& path)
+    // The byte rate of a format of fixed blocks follows from its layout, whatever the header
+    // says (writers disagree on it); only the sound's frames measure its length.
+    void fillBlockByteRate(WaveHeader& header)
     {
-        if (header.byteRate == 0) {
-            header.byteRate = static_cast<uint32_t>(std::min<uint64_t>(
-                uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock,
-                std::numeric_limits<uint32_t>::max()));
-        }
-        if (header.byteRate == 0)
-            fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
+        header.byteRate = static_cast<uint32_t>(std::max<uint64_t>(
+            uint64_t { header.sampleRate } * header.blockAlign / header.samplesPerBlock, 1));
     }
 
     // ADPCM blocks begin with a header per channel (4 bytes for IMA, 7 for MS) followed by
-    // 4-bit samples; the header's own count is used when it gives one.
+    // 4-bit samples. The samples of a block are what the decoders make of its layout; the
+    // header's own count (a 16-bit field) is not used: some writers leave it out, and a block
+    // of 32 KB holds more samples than it can count.
     void checkAdpcmBlocks(WaveHeader& header, const std::string& path)
     {
         const bool ima = header.encoding == kWaveFormatImaAdpcm;
@@ -175,11 +196,9 @@ namespace {
         const unsigned head = perChannelHead * header.channels;
         if (header.blockAlign <= head)
             fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
-        if (header.samplesPerBlock == 0) {
-            const unsigned nibbles = (header.blockAlign - head) * 2 / header.channels;
-            header.samplesPerBlock = static_cast<uint16_t>(nibbles + (ima ? 1 : 2));
-        }
-        fillBlockByteRate(header, path);
+        const unsigned nibbles = (header.blockAlign - head) * 2 / header.channels;
+        header.samplesPerBlock = nibbles + (ima ? 1 : 2);
+        fillBlockByteRate(header);
     }
 
     // GSM 6.10 as wave files carry it: mono, two frames of 160 samples in each 65 bytes.
@@ -189,19 +208,33 @@ namespace {
         constexpr uint16_t kSamples = 320;
         if (header.channels != 1 || header.blockAlign % kBytes != 0)
             fail(WaveFault::Damaged, path, "размер блока не соответствует формату");
-        if (header.samplesPerBlock == 0)
-            header.samplesPerBlock = static_cast<uint16_t>(header.blockAlign / kBytes * kSamples);
-        fillBlockByteRate(header, path);
+        header.samplesPerBlock = header.blockAlign / kBytes * kSamples;
+        fillBlockByteRate(header);
+    }
+
+    // A rate or a channel count that no sound card plays is a damaged header, not a song: the
+    // output is set up for the songs, and a claim of 2^31 samples a second would take it down.
+    void checkHardwareBounds(const WaveHeader& header, const std::string& path)
+    {
+        if (header.sampleRate < kLeastSampleRate || header.sampleRate > kMostSampleRate) {
+            fail(WaveFault::Damaged, path,
+                "невозможная частота " + std::to_string(header.sampleRate) + " Гц");
+        }
+        if (header.channels > kMostChannels) {
+            fail(WaveFault::Damaged, path,
+                "невозможное число каналов " + std::to_string(header.channels));
+        }
     }
 
     void checkFormat(WaveHeader& header, const std::string& path)
     {
         if (header.channels == 0 || header.sampleRate == 0 || header.blockAlign == 0)
             fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
+        checkHardwareBounds(header, path);
         const uint16_t bits = header.bitsPerSample;
         switch (header.encoding) {
         case kWaveFormatPcm:
-            if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            if (bits == 0 || bits > 32)
                 fail(WaveFault::Unsupported, path, "PCM, " + std::to_string(bits) + " бит");
             return checkFrames(header, path);
         case kWaveFormatIeeeFloat:
@@ -246,10 +279,22 @@ namespace {
         header.encoding = header.formatTag == kWaveFormatExtensible
             ? extensibleEncoding(fmt.data(), size, file.path())
             : header.formatTag;
-        const bool blocks = header.encoding == kWaveFormatImaAdpcm
-            || header.encoding == kWaveFormatMsAdpcm || header.encoding == kWaveFormatGsm610;
-        if (blocks && size >= kSamplesPerBlockEnd && le16(fmt.data() + 16) >= 2)
-            header.samplesPerBlock = le16(fmt.data() + 18);
+        if (header.formatTag == kWaveFormatExtensible)
+            header.channelMask = le32(fmt.data() + kChannelMaskOffset);
+    }
+
+    // The frames of a format of fixed blocks: its whole blocks, which is what the feed sends.
+    // The "fact" chunk's count is taken where it ends inside the last block (its padding); a
+    // count that says otherwise comes from a file cut short or rewritten and is not the sound.
+    void countFrames(WaveHeader& header)
+    {
+        if (!header.hasFixedBlocks())
+            return;
+        const uint64_t perBlock = header.samplesPerBlock ? header.samplesPerBlock : 1;
+        const uint64_t frames = uint64_t { header.dataSize / header.blockAlign } * perBlock;
+        const bool factInLastBlock = header.hasFact && header.samplesPerBlock
+            && header.factSamples < frames && header.factSamples + perBlock > frames;
+        header.frameCount = factInLastBlock ? header.factSamples : frames;
     }
 
 } // namespace
@@ -288,6 +333,11 @@ WaveHeader readWaveHeader(const SoundFile& soundFile)
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             readFormatChunk(file, body, size, header);
             haveFormat = true;
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4 && body + 4 <= file.size()) {
+            unsigned char count[4];
+            file.read(body, count, sizeof count);
+            header.factSamples = le32(count);
+            header.hasFact = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
             header.dataOffset = body;
             header.dataSize = static_cast<uint32_t>(std::min<uint64_t>(size, file.size() - body));
@@ -302,6 +352,7 @@ WaveHeader readWaveHeader(const SoundFile& soundFile)
     if (!haveData)
         fail(WaveFault::Truncated, path, "он кончается до звуковых данных");
     checkFormat(header, path);
+    countFrames(header);
     return header;
 }
 

@@ -30,19 +30,42 @@ struct WaveHeader {
     uint32_t byteRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
-    uint16_t samplesPerBlock = 0; // of ADPCM and GSM, from the header or the block layout; else 0
+    // Of ADPCM and GSM, from the block layout (or the header's own count); else 0. Wider than
+    // the header's field: a block of 32 KB holds more than 65,535 samples.
+    uint32_t samplesPerBlock = 0;
+    // The speakers of the channels, as an extensible header gives them (bit 0 front left, ...);
+    // 0 when the header gives none.
+    uint32_t channelMask = 0;
+    // The samples per channel that the "fact" chunk says the data holds, where there is one.
+    bool hasFact = false;
+    uint32_t factSamples = 0;
+    // The sample frames the sound holds, where they are known: for formats of fixed blocks the
+    // whole blocks times their samples (no more than the "fact" chunk says). 0 where only the
+    // byte rate measures the sound.
+    uint64_t frameCount = 0;
     uint64_t dataOffset = 0; // of the first sound byte, from the start of the file
     uint32_t dataSize = 0; // what the data chunk declares, cut to the bytes the file holds
 
-    // The length in milliseconds from the data size and the byte rate, for every format, as
-    // the classic wave device measured it. Rounded down, so the length never promises sound
-    // that is not there; capped at the largest 32-bit value.
+    // The length of the sound in nanoseconds: its frames over the rate where they are known,
+    // else the data size over the byte rate. The one length that the label, the slider, seeks
+    // and the end of the stream all go by.
+    uint64_t lengthNs() const;
+    // The same in milliseconds, rounded down, so the length never promises sound that is not
+    // there; capped at the largest 32-bit value.
     int32_t lengthMs() const;
+
+    // The bits each sample takes in the data: its bits rounded up to whole bytes.
+    uint16_t containerBits() const;
 
     // True for the formats whose every block decodes to a fixed number of samples, so a block's
     // time follows from its place (PCM, float, A-law, mu-law, ADPCM, GSM).
     bool hasFixedBlocks() const;
 };
+
+// What sound hardware takes: a header outside it is damaged, whatever a decoder would make of it.
+inline constexpr uint32_t kLeastSampleRate = 1'000;
+inline constexpr uint32_t kMostSampleRate = 384'000;
+inline constexpr uint16_t kMostChannels = 8;
 
 // Why a file's header cannot be played.
 enum class WaveFault {

@@ -91,9 +91,9 @@ namespace {
         GstMediaDevice device("fakesink sync=true");
         device.setFileName(demoSong("tuman.wav"));
         device.open();
-        ASSERT_EQ(device.length(), 2450);
+        ASSERT_EQ(device.length(), 2449);
         EXPECT_GE(test::playToTheEnd(device, 10s), 2200);
-        EXPECT_EQ(device.position(), 2450);
+        EXPECT_EQ(device.position(), 2449);
     }
 
     // The sink is made once. A file sink writes here into a folder that is gone by the second

@@ -44,7 +44,7 @@ namespace {
     struct Format {
         const char* name;
         std::function<std::string(const test::TempDir&)> file;
-        int32_t length; // from the header: data size over byte rate, rounded down
+        int32_t length; // the sound's, rounded down: ADPCM by its blocks and "fact" count
         int32_t seekTolerance; // 0 where seeks are sample-exact
     };
 
@@ -107,8 +107,8 @@ namespace {
             },
             500, 0 },
         { "ExtensiblePcm16BitMono48kHz", extensiblePcm, 500, 0 },
-        { "ImaAdpcm", [](const test::TempDir&) { return fixture("ima_adpcm.wav"); }, 801, 50 },
-        { "MsAdpcm", [](const test::TempDir&) { return fixture("ms_adpcm.wav"); }, 826, 50 },
+        { "ImaAdpcm", [](const test::TempDir&) { return fixture("ima_adpcm.wav"); }, 800, 50 },
+        { "MsAdpcm", [](const test::TempDir&) { return fixture("ms_adpcm.wav"); }, 800, 50 },
         { "Mp3InWave", [](const test::TempDir&) { return fixture("mp3_in_wave.wav"); }, 862, 60 },
         { "ALaw", soxTone("alaw.wav", "-e a-law"), 500, 0 },
         { "MuLaw", soxTone("mulaw.wav", "-e u-law"), 500, 0 },

@@ -33,11 +33,13 @@ public:
     Recording& operator=(const Recording&) = delete;
 
     // sync: whether the sink keeps real time (true) or takes the sound as fast as it comes.
-    std::string sink(bool sync) const
+    // channels: 2 records left and right, interleaved.
+    std::string sink(bool sync, int channels = 1) const
     {
-        return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1,rate="
-            + std::to_string(kRecordingRate) + " ! audiorate ! fdsink fd="
-            + std::to_string(descriptor_) + " sync=" + (sync ? "true" : "false");
+        return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels="
+            + std::to_string(channels) + ",rate=" + std::to_string(kRecordingRate)
+            + " ! audiorate ! fdsink fd=" + std::to_string(descriptor_)
+            + " sync=" + (sync ? "true" : "false");
     }
 
     // What has reached the sink so far.

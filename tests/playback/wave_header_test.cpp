@@ -72,18 +72,62 @@ namespace {
         EXPECT_EQ(header.lengthMs(), 500);
     }
 
-    // Compressed formats are measured like PCM: the data size over the declared byte rate.
-    TEST_F(WaveHeaderTest, measuresCompressedFormatsByTheirByteRate)
+    // A format of fixed blocks lasts its whole blocks' samples, whatever its byte rate says
+    // (ffmpeg writes 16,000 bytes a second for 11 kHz ADPCM); a "fact" count that ends inside
+    // the last block trims its padding, and one that says otherwise is not the sound.
+    TEST_F(WaveHeaderTest, measuresBlockFormatsByTheirBlocksNotTheirByteRate)
     {
-        for (const uint16_t tag :
-            { kWaveFormatImaAdpcm, kWaveFormatMsAdpcm, kWaveFormatMpegLayer3 }) {
-            const std::string format
-                = le16(tag) + le16(1) + le32(22050) + le32(3000) + le16(256) + le16(4) + le16(0);
-            const WaveHeader header = read(riff(chunk("fmt ", format) + chunk("fact", le32(1))
-                + chunk("data", std::string(1000, 'x'))));
-            EXPECT_EQ(header.encoding, tag);
-            EXPECT_EQ(header.lengthMs(), 333) << tag; // 333.33 ms, rounded down
+        struct Case {
+            const char* what;
+            uint16_t tag;
+            uint16_t blockAlign;
+            std::string fact; // a fact chunk, or none
+            uint64_t frames;
+        };
+        const Case cases[] = {
+            { "IMA, no fact", kWaveFormatImaAdpcm, 256, "", 20 * 505 },
+            { "IMA, fact in the last block", kWaveFormatImaAdpcm, 256, chunk("fact", le32(9700)),
+                9700 },
+            { "IMA, fact past the data", kWaveFormatImaAdpcm, 256, chunk("fact", le32(99999)),
+                20 * 505 },
+            { "IMA, fact of 0", kWaveFormatImaAdpcm, 256, chunk("fact", le32(0)), 20 * 505 },
+            { "MS, fact of whole blocks", kWaveFormatMsAdpcm, 256, chunk("fact", le32(20 * 500)),
+                20 * 500 },
+            { "GSM", kWaveFormatGsm610, 65, "", 78 * 320 },
+        };
+        for (const Case& block : cases) {
+            const std::string format = le16(block.tag) + le16(1) + le32(8000) + le32(16000)
+                + le16(block.blockAlign) + le16(4);
+            const std::string data(5120 + 7, 'x'); // 20 blocks of 256 or 78 of 65, and a piece
+            const WaveHeader header
+                = read(riff(chunk("fmt ", format) + block.fact + chunk("data", data)));
+            EXPECT_EQ(header.frameCount, block.frames) << block.what;
+            EXPECT_EQ(header.lengthMs(), block.frames * 1000 / 8000) << block.what;
+            EXPECT_EQ(header.lengthNs(), block.frames * 1'000'000'000 / 8000) << block.what;
         }
+    }
+
+    // An MS ADPCM block of 32,774 bytes holds 65,536 samples, one more than a 16-bit count
+    // holds; with no byte rate and no count in the header, the length still follows.
+    TEST_F(WaveHeaderTest, measuresBlocksTooLargeForTheHeadersOwnCount)
+    {
+        const std::string format
+            = le16(kWaveFormatMsAdpcm) + le16(1) + le32(8000) + le32(0) + le16(32774) + le16(4);
+        const WaveHeader header
+            = read(riff(chunk("fmt ", format) + chunk("data", std::string(2 * 32774, 'x'))));
+        EXPECT_EQ(header.samplesPerBlock, 65536u);
+        EXPECT_GT(header.byteRate, 0u);
+        EXPECT_EQ(header.lengthMs(), 2 * 65536 * 1000 / 8000);
+    }
+
+    // MPEG frames of any size are measured by the byte rate.
+    TEST_F(WaveHeaderTest, measuresMpegByItsByteRate)
+    {
+        const std::string format = le16(kWaveFormatMpegLayer3) + le16(1) + le32(22050) + le32(3000)
+            + le16(1) + le16(0) + le16(0);
+        const WaveHeader header
+            = read(riff(chunk("fmt ", format) + chunk("data", std::string(1000, 'x'))));
+        EXPECT_EQ(header.lengthMs(), 333); // 333.33 ms, rounded down
     }
 
     // The byte rate of a format of fixed-size frames follows from its rate and block size; a
@@ -135,11 +179,78 @@ namespace {
     TEST(WaveHeaderLength, isCappedAtTheLargest32BitValue)
     {
         WaveHeader header;
+        header.encoding = kWaveFormatImaAdpcm;
+        header.sampleRate = 1000;
+        header.frameCount = uint64_t { 0xFFFFFFFF } * 65536;
+        EXPECT_EQ(header.lengthMs(), 2147483647);
+        header.encoding = kWaveFormatMpegLayer3;
+        header.frameCount = 0;
         header.byteRate = 1;
         header.dataSize = 0xFFFFFFFF;
         EXPECT_EQ(header.lengthMs(), 2147483647);
         header.byteRate = 0;
         EXPECT_EQ(header.lengthMs(), 0);
+    }
+
+    // Samples of fewer bits than their container (12 bits in 16, 20 in 24) fill its upper
+    // bits, and play as the container's samples.
+    TEST_F(WaveHeaderTest, acceptsPcmSamplesNarrowerThanTheirContainer)
+    {
+        for (const uint16_t bits : { 4, 12, 20 }) {
+            const uint16_t container = (bits + 7) / 8 * 8;
+            const std::string format = le16(1) + le16(2) + le32(8000) + le32(8000u * container / 4)
+                + le16(container / 4) + le16(bits);
+            const WaveHeader header
+                = read(riff(chunk("fmt ", format) + chunk("data", std::string(800, '\0'))));
+            EXPECT_EQ(header.containerBits(), container) << bits;
+            EXPECT_EQ(header.lengthMs(), 800 / (container / 4) * 1000 / 8000) << bits;
+        }
+    }
+
+    // What sound hardware takes, 1,000 to 384,000 samples a second and 1 to 8 channels, is
+    // played; anything past it is a damaged header, in every format.
+    TEST_F(WaveHeaderTest, refusesRatesAndChannelsThatNoSoundCardTakes)
+    {
+        struct Case {
+            uint32_t rate;
+            uint16_t channels;
+            bool plays;
+        };
+        const Case cases[] = { { 1000, 1, true }, { 384000, 8, true }, { 999, 1, false },
+            { 1, 1, false }, { 384001, 2, false }, { 0x7FFFFFFF, 2, false },
+            { 0x80000000, 2, false }, { 44100, 9, false }, { 44100, 0xFFFF, false } };
+        for (const Case& limit : cases) {
+            for (const uint16_t tag : { kWaveFormatPcm, kWaveFormatImaAdpcm }) {
+                const uint16_t blockAlign = tag == kWaveFormatPcm ? 2 * limit.channels : 1024;
+                const std::string format = le16(tag) + le16(limit.channels) + le32(limit.rate)
+                    + le32(0) + le16(blockAlign) + le16(tag == kWaveFormatPcm ? 16 : 4);
+                const std::string path = dir.write(
+                    "a.wav", riff(chunk("fmt ", format) + chunk("data", std::string(4096, '\0'))));
+                const std::string what = std::to_string(limit.rate) + " Hz, "
+                    + std::to_string(limit.channels) + " channels, tag " + std::to_string(tag);
+                if (limit.plays) {
+                    EXPECT_NO_THROW(readWaveHeader(path)) << what;
+                    continue;
+                }
+                try {
+                    readWaveHeader(path);
+                    ADD_FAILURE() << what << " accepted";
+                } catch (const WaveHeaderError& error) {
+                    EXPECT_EQ(error.fault(), WaveFault::Damaged) << what;
+                    EXPECT_THAT(error.what(), ::testing::HasSubstr("Заголовок файла «")) << what;
+                }
+            }
+        }
+    }
+
+    TEST_F(WaveHeaderTest, readsTheChannelMaskOfAnExtensibleHeader)
+    {
+        std::string format = test::extensibleFormat(4, 8000, 16);
+        format.replace(20, 4, le32(0x107));
+        const WaveHeader header
+            = read(riff(chunk("fmt ", format) + chunk("data", std::string(800, '\0'))));
+        EXPECT_EQ(header.channelMask, 0x107u);
+        EXPECT_EQ(read(test::pcmWave(2, 8000, 16, 100)).channelMask, 0u);
     }
 
     struct BadFile {
@@ -177,8 +288,11 @@ namespace {
         { "short extensible format",
             riff(chunk("fmt ", formatWith(0xFFFE, 1, 16, 2)) + chunk("data", "ab")),
             WaveFault::Damaged },
-        { "12-bit PCM", riff(chunk("fmt ", formatWith(1, 1, 12, 2)) + chunk("data", "ab")),
+        { "40-bit PCM", riff(chunk("fmt ", formatWith(1, 1, 40, 5)) + chunk("data", "ab")),
             WaveFault::Unsupported },
+        { "12-bit PCM packed in 3 bytes for two channels",
+            riff(chunk("fmt ", formatWith(1, 2, 12, 3)) + chunk("data", "ab")),
+            WaveFault::Damaged },
         { "Windows Media Audio",
             riff(chunk("fmt ", formatWith(0x161, 1, 16, 2)) + chunk("data", "ab")),
             WaveFault::Unsupported },

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "wave_header.h"
+#include "wave_timeline.h"
+
+#include <cstdint>
+
+namespace vereskon {
+
+// One buffer of a wave file's sound data, as the feed sends it.
+struct FeedPiece {
+    uint64_t offset = 0; // from the data's first byte
+    uint64_t size = 0; // 0: the sound ends here
+    bool timed = false; // whether it carries its time (pts, and duration where exact)
+    uint64_t pts = 0;
+    uint64_t duration = 0; // 0 where only the decoder knows it
+    bool discont = false; // the first piece after an open or a seek
+};
+
+// Where the feed stands in the data and what it sends next, apart from GStreamer: pieces of
+// about readSize bytes, each a whole number of blocks, with their times; from wherever the
+// last seek put it; ending at the data's end or where the file ends, whichever comes first.
+class WaveFeedCursor {
+public:
+    explicit WaveFeedCursor(const WaveHeader& header);
+
+    // The next piece to read. Its size is 0 at the end of the data.
+    FeedPiece next() const;
+    // The piece as sent, when got of the piece's bytes could be read (fewer where the file
+    // shrank): cut to whole blocks, a decoder can use no piece of a block. Moves past it; a
+    // size of 0 means the sound ends.
+    FeedPiece took(const FeedPiece& piece, uint64_t got);
+    void seekTo(uint64_t ns);
+
+    uint64_t readSize() const { return readSize_; }
+    const WaveTimeline& timeline() const { return timeline_; }
+
+    // The bytes of one piece: about this long, and a whole number of blocks.
+    static uint64_t readSizeOf(const WaveHeader& header);
+
+private:
+    WaveTimeline timeline_;
+    uint64_t readSize_;
+    uint64_t cursor_ = 0; // the next byte to send
+    bool ended_ = false; // the file ended before the data did
+    bool timeNext_ = true; // whether the next piece must carry its time
+};
+
+} // namespace vereskon
