@@ -2,9 +2,11 @@
 
 #include "about_box.h"
 #include "application_title.h"
+#include "atomic_file.h"
 #include "dual_list_dialog.h"
 #include "main_window.h"
 #include "media_device.h"
+#include "profile_file.h"
 #include "search_window.h"
 
 #include <QApplication>
@@ -38,6 +40,9 @@ void setUpApplication()
 
 Windows createWindows(std::string programDir, std::unique_ptr<MediaDevice> device)
 {
+    // A kill in the middle of a store's replace leaves its temporary file; this start is the
+    // next one.
+    removeLeftoverTemporaries(QString::fromStdString(profileFolder()));
     Windows windows;
     windows.Form1 = std::make_unique<TForm1>(std::move(programDir), std::move(device));
     windows.Form2 = std::make_unique<TForm2>();

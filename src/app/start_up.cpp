@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <exception>
 
 namespace vereskon {
 
@@ -74,21 +75,31 @@ void TForm1::FormCreate()
     PictureName = CatalogueIni->ReadString(keys::kMain, keys::kPictureName, "");
 
     StoreIni = std::make_unique<TIniFile>(store::kFileName);
-    // The installer is tried once, on the run that finds the flag unset.
-    if (StoreIni->ReadBool(store::kOptions, store::kDriver, false))
-        LoadSongList(store::kFileName, store::kSelected, songs_);
-    else
-        startCodecInstaller(ProgramDir);
+    // A store longer than any the program writes is damaged: it is reported once start-up is
+    // done and kept as it is, and the player plays the catalogue without storing it.
+    std::exception_ptr damagedStore;
+    try {
+        // The installer is tried once, on the run that finds the flag unset.
+        if (StoreIni->ReadBool(store::kOptions, store::kDriver, false))
+            LoadSongList(store::kFileName, store::kSelected, songs_);
+        else
+            startCodecInstaller(ProgramDir);
+    } catch (const ProfileDamagedError&) {
+        damagedStore = std::current_exception();
+    }
     // The chooser never stores an empty choice, so an empty chosen list is none of the user's:
     // it is a first run, or one that found no catalogue, or a store that lost its lists. The
     // catalogue gives the list anew each time, so that a disc read later shows its songs.
     if (songs_.count() == 0) {
         LoadALL();
-        storeFirstChoice(songs_);
+        if (!damagedStore)
+            storeFirstChoice(songs_);
     }
     ItemCount = static_cast<uint16_t>(songs_.count());
     sBut2->setEnabled(false);
     PictureNo = 0;
+    if (damagedStore)
+        std::rethrow_exception(damagedStore);
 }
 
 void TForm1::FormDestroy()

@@ -1,13 +1,14 @@
 #include "profile_file.h"
 
 #include "ansi_text.h"
+#include "atomic_file.h"
+#include "bounded_read.h"
 #include "file_lookup.h"
 #include "profile_file_index.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,14 @@ namespace {
 
 ProfileWriteError::ProfileWriteError(const QString& fullPath)
     : ReportedError(("Unable to write to " + fullPath).toStdString())
+{
+}
+
+ProfileDamagedError::ProfileDamagedError(const QString& fullPath)
+    : ReportedError(QStringLiteral("Файл %1 повреждён: он больше %2 МБ")
+                        .arg(fullPath)
+                        .arg(kProfileFileLimit / (1024 * 1024))
+                        .toStdString())
 {
 }
 
@@ -79,14 +88,10 @@ ProfileFile& ProfileFile::operator=(ProfileFile&& other)
 
 ProfileFile ProfileFile::load(const QString& path)
 {
-    // A FIFO, a device or a folder is no profile file; the check comes before any open.
-    if (!QFileInfo(path).isFile())
-        return ProfileFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ProfileFile();
-    const QByteArray data = file.readAll();
-    return ProfileFile(std::string(data.constData(), static_cast<size_t>(data.size())));
+    BoundedRead file = readRegularFile(path, kProfileFileLimit);
+    if (file.outcome == BoundedRead::Outcome::TooLong)
+        throw ProfileDamagedError(QFileInfo(path).absoluteFilePath());
+    return ProfileFile(std::move(file.bytes));
 }
 
 void ProfileFile::buildIndex() const
@@ -363,22 +368,8 @@ bool ProfileFile::removeSections(const std::vector<std::string>& sections)
 void ProfileFile::save(const QString& path) const
 {
     const QFileInfo info(path);
-    const QString fullPath = info.absoluteFilePath();
-    const auto fail = [&] { return ProfileWriteError(fullPath); };
-    if (!QDir().mkpath(info.absolutePath()))
-        throw fail();
-    // Unbuffered, so that a short write shows in write()'s count: a buffered one can lose
-    // the tail of the file at the final flush without a word.
-    QSaveFile file(fullPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw fail();
-    const auto size = static_cast<qint64>(bytes_.size());
-    if (file.write(bytes_.data(), size) != size) {
-        file.cancelWriting();
-        throw fail();
-    }
-    if (!file.commit())
-        throw fail();
+    if (!QDir().mkpath(info.absolutePath()) || !replaceFileAtomically(path, bytes_))
+        throw ProfileWriteError(info.absoluteFilePath());
 }
 
 void writeProfileString(std::string_view fileName, std::string_view section, std::string_view key,

@@ -21,6 +21,13 @@ public:
     explicit ProfileWriteError(const QString& fullPath);
 };
 
+// A profile file longer than any file of the program grows (kProfileFileLimit): it is
+// refused as damaged, with its full path, and left as it is.
+class ProfileDamagedError : public ReportedError {
+public:
+    explicit ProfileDamagedError(const QString& fullPath);
+};
+
 // The folder that holds profile files named without a directory (the selection store).
 // Defaults to the user's configuration folder + "/vereskon".
 //
@@ -49,7 +56,8 @@ public:
     ProfileFile& operator=(ProfileFile&& other);
 
     // A missing or unreadable file reads as an empty one, and so does anything that is not a
-    // regular file: opening a FIFO would wait for a writer for ever.
+    // regular file: opening a FIFO would wait for a writer for ever. A file beyond the bound
+    // throws ProfileDamagedError.
     static ProfileFile load(const QString& path);
     // The same text, shared with any other reader that still holds a copy of the file read
     // while it was as it is now: readers of one unchanged file read and index it once.
@@ -110,8 +118,9 @@ public:
     // them is there.
     bool removeSections(const std::vector<std::string>& sections);
 
-    // Replaces the file atomically: a temporary file beside it, flushed, then renamed. The
-    // folder is created when missing. Throws ProfileWriteError.
+    // Replaces the file atomically (replaceFileAtomically): a temporary file beside it,
+    // flushed, renamed, the folder flushed. The folder is created when missing. Throws
+    // ProfileWriteError, the failure of any of these steps, a failed flush included.
     void save(const QString& path) const;
 
 private:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at random moments of the two steps that write the selection
 # store, on a catalogue of 65,535 items, and checks after each kill that the store holds
-# either its old or its new content, byte for byte, and that the next start plays a song.
+# either its old or its new content, byte for byte, that the next start plays a song, and that
+# no temporary file of the store's replace is left once it has started.
 #   kill_test.sh PROBE [KILLS]     PROBE is the built store_kill_probe; KILLS defaults to 200
 # Half the kills land in start-up's first run, half after the chooser's OK. The probe runs
 # its step round after round, so a kill at a random time after it is ready always falls
@@ -47,7 +48,8 @@ cmp -s "$work/ok/song1_d.ini" "$work/ok0.ini" || { echo "FAIL: the OK rounds do 
 echo "a first run takes ${first_ms} ms, an OK ${ok_ms} ms"
 
 # --- one kill ------------------------------------------------------------------------------
-# Writes "MODE RESULT PLAYS LEFTOVERS" to the trial's folder: RESULT is old, new or other.
+# Writes "MODE RESULT PLAYS LEFT_BY_KILL LEFT_AFTER_START" to the trial's folder: RESULT is
+# old, new or other; the last two count the other files beside the store.
 trial() {
   local i=$1 dir="$work/trial$1" mode start=0 window line rounds=0 result plays
   mkdir -p "$dir/store"
@@ -86,10 +88,13 @@ trial() {
     elif cmp -s "$store" "$work/ok$new.ini"; then result=new
     else result=other; fi
   fi
-  local leftovers
-  leftovers=$(find "$dir/store" -type f ! -name song1_d.ini | wc -l)
+  # A kill between the temporary file's making and its rename leaves it; the next start
+  # removes it.
+  local killed_left started_left
+  killed_left=$(find "$dir/store" -mindepth 1 ! -name song1_d.ini | wc -l)
   if "$probe" play "$disc" "$dir/store" > "$dir/play" 2>> "$dir/log"; then plays=plays; else plays=silent; fi
-  echo "$mode $result $plays $leftovers" > "$dir/result"
+  started_left=$(find "$dir/store" -mindepth 1 ! -name song1_d.ini | wc -l)
+  echo "$mode $result $plays $killed_left $started_left" > "$dir/result"
   [ "$result" = other ] && cp "$store" "$work/other$i.ini" 2> /dev/null || true
 }
 
@@ -102,18 +107,21 @@ wait
 
 # --- the tally -----------------------------------------------------------------------------
 cat "$work"/trial*/result | awk '
-  { n[$1]++; r[$1 " " $2]++; if ($3 == "plays") p[$1]++; left += $4 }
+  { n[$1]++; r[$1 " " $2]++; if ($3 == "plays") p[$1]++; killed += $4; started += $5 }
   END {
     for (m in n) printf "%-9s %3d kills: old %3d, new %3d, other %3d; the next start plays %d\n",
       m, n[m], r[m " old"], r[m " new"], r[m " other"], p[m]
-    printf "temporary files left beside the store: %d\n", left
+    printf "temporary files left beside the store: %d after the kills, %d after the next start\n",
+      killed, started
   }'
-bad=$(awk '$2 == "other" || $3 != "plays"' "$work"/trial*/result | wc -l)
+failed() { awk '$2 == "other" || $3 != "plays" || $5 != 0 { found = 1 } END { exit !found }' "$@"; }
+bad=$(for result in "$work"/trial*/result; do if failed "$result"; then echo; fi; done | wc -l)
 if [ "$bad" -gt 0 ]; then
-  echo "FAIL: $bad kills left a store that is neither the old nor the new one, or a start that does not play"
+  echo "FAIL: $bad kills left a store that is neither the old nor the new one, a start that does not play, or a temporary file that the next start did not remove"
   for dir in "$work"/trial*; do
-    if awk '$2 == "other" || $3 != "plays" { found = 1 } END { exit !found }' "$dir/result"; then
+    if failed "$dir/result"; then
       echo "--- $(basename "$dir"): $(cat "$dir/result"); $(cat "$dir/play")"
+      ls -A "$dir/store"
       head -c 300 "$dir/store/song1_d.ini" 2> /dev/null | tr '\r' ' ' | head -n 8
       break
     fi

@@ -1,3 +1,4 @@
+#include "bounded_read.h"
 #include "catalogue/fifo_guard.h"
 #include "catalogue/profile_folder_fixture.h"
 #include "panel.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QStatusBar>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vereskon {
@@ -275,6 +277,39 @@ namespace {
         EXPECT_EQ(form->songs().count(), 6); // a first run, which put a store in the FIFO's place
         EXPECT_TRUE(QFileInfo(disc.storePath()).isFile());
         EXPECT_EQ(storeValue("Options", "Driver"), "1");
+    }
+
+    // A store longer than any the program writes, or one that never ends, is refused as
+    // damaged and kept as it is; the player plays the catalogue meanwhile.
+    TEST_F(StartUpTest, storeBeyondItsBound_isReportedAsDamagedKeptAndTheCataloguePlays)
+    {
+        disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
+        const QString store = disc.storePath();
+        const std::function<void()> stores[] = {
+            [&] { QFile::link(QStringLiteral("/proc/self/pagemap"), store); },
+            [&] {
+                QFile file(store);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.resize(static_cast<qint64>(kProfileFileLimit) + 1); // sparse: no disc space
+            },
+        };
+        for (const auto& makeStore : stores) {
+            QFile::remove(store);
+            makeStore();
+            const QFileInfo before(store);
+            reports.clear();
+            start();
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_TRUE(reports.front().startsWith(QStringLiteral("Файл ") + store))
+                << reports.front().toStdString();
+            EXPECT_TRUE(reports.front().contains(QStringLiteral("повреждён")));
+            EXPECT_EQ(form->songs().count(), 6);
+            EXPECT_EQ(form->ItemCount, 6);
+            const QFileInfo after(store);
+            EXPECT_EQ(after.isSymLink(), before.isSymLink());
+            EXPECT_EQ(after.size(), before.size());
+            EXPECT_EQ(after.lastModified(), before.lastModified());
+        }
     }
 
     TEST_F(StartUpTest, resize_keepsTheMinimumOuterSize)

@@ -1,3 +1,5 @@
+#include "atomic_file.h"
+#include "bounded_read.h"
 #include "fifo_guard.h"
 #include "profile_file.h"
 #include "profile_folder_fixture.h"
@@ -5,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 namespace vereskon {
 namespace {
@@ -385,6 +388,112 @@ namespace {
 
         QDir().mkpath(folder() + "/folder.ini");
         EXPECT_EQ(ProfileFile::load(folder() + "/folder.ini").bytes(), "");
+    }
+
+    TEST_F(ProfileFileOnDisk, filesAreReadWithABound)
+    {
+        using Outcome = BoundedRead::Outcome;
+        QDir().mkpath(folder());
+        writeBytes(folder() + "/ten", "0123456789");
+        writeBytes(folder() + "/eleven", "0123456789A");
+        ASSERT_TRUE(testing::makeFifo(folder() + "/fifo"));
+        struct Case {
+            QString path;
+            Outcome outcome;
+            std::string bytes;
+        };
+        const Case cases[] = {
+            { folder() + "/ten", Outcome::Read, "0123456789" },
+            { folder() + "/eleven", Outcome::TooLong, "" },
+            { folder() + "/absent", Outcome::Missing, "" },
+            { folder(), Outcome::Missing, "" },
+            { folder() + "/fifo", Outcome::Missing, "" },
+            // A file that tells a size of 0 and never ends.
+            { "/proc/self/pagemap", Outcome::TooLong, "" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.toStdString());
+            BoundedRead read;
+            EXPECT_FALSE(testing::blockedOnFifo(
+                folder() + "/fifo", [&] { read = readRegularFile(c.path, 10); }));
+            EXPECT_EQ(read.outcome, c.outcome);
+            EXPECT_EQ(read.bytes, c.bytes);
+        }
+        // A file that tells a size of 0 and holds text is read whole.
+        const BoundedRead status = readRegularFile("/proc/self/status", 1 << 20);
+        EXPECT_EQ(status.outcome, Outcome::Read);
+        EXPECT_NE(status.bytes.find("Name:"), std::string::npos);
+    }
+
+    TEST_F(ProfileFileOnDisk, fileBeyondTheBoundIsRefusedAsDamagedWithItsPath)
+    {
+        const QString path = folder() + "/song1_d.ini";
+        QDir().mkpath(folder());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(static_cast<qint64>(kProfileFileLimit) + 1));
+        file.close();
+        try {
+            ProfileFile::load(path);
+            FAIL() << "read";
+        } catch (const ProfileDamagedError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                QStringLiteral("Файл %1 повреждён: он больше 64 МБ").arg(path));
+        }
+        // A write that would start from it keeps it.
+        EXPECT_THROW(
+            writeProfileString(path.toStdString(), "Options", "Driver", "1"), ProfileDamagedError);
+        EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(kProfileFileLimit) + 1);
+
+        ASSERT_TRUE(QFile(path).resize(static_cast<qint64>(kProfileFileLimit)));
+        EXPECT_EQ(ProfileFile::load(path).bytes().size(), kProfileFileLimit);
+    }
+
+    TEST_F(ProfileFileOnDisk, leftoversOfAnEndedReplaceGoAndNothingElse)
+    {
+        QDir().mkpath(folder());
+        const QStringList leftovers = { "song1_d.ini.Ab3xZ9", "Song1_D.INI.abcdef",
+            "vereskon.conf.XYZ123", "disc-0a1b.ini.000000" };
+        const QStringList kept = { "song1_d.ini", "vereskon.conf", "notes.txt.abcdef",
+            "song1_d.ini.abcde", "song1_d.ini.abcdefg", "song1_d.ini.ab-def", ".ini.abcdef",
+            "song1_d.ini.abcdef.bak", "being-written.ini.Qw12er" };
+        for (const QString& name : leftovers + kept)
+            writeBytes(folder() + '/' + name, "x");
+        QDir().mkpath(folder() + "/folder.ini.abcdef");
+        ASSERT_TRUE(QFile::link(folder() + "/song1_d.ini", folder() + "/link.ini.abcdef"));
+        ASSERT_TRUE(testing::makeFifo(folder() + "/fifo.ini.abcdef"));
+        // Another program that is writing its temporary file holds its lock.
+        QFile writing(folder() + "/being-written.ini.Qw12er");
+        ASSERT_TRUE(writing.open(QIODevice::ReadWrite));
+        ASSERT_EQ(flock(writing.handle(), LOCK_EX), 0);
+
+        EXPECT_FALSE(testing::blockedOnFifo(
+            folder() + "/fifo.ini.abcdef", [&] { removeLeftoverTemporaries(folder()); }));
+        QStringList expected = kept;
+        expected << "folder.ini.abcdef"
+                 << "link.ini.abcdef"
+                 << "fifo.ini.abcdef";
+        expected.sort();
+        QStringList left = QDir(folder()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.sort();
+        EXPECT_EQ(left, expected);
+    }
+
+    TEST_F(ProfileFileOnDisk, replaceKeepsTheFilesPermissionsAndALinkStaysALink)
+    {
+        const QString target = folder() + "/real.ini";
+        writeBytes(target, "[a]\r\n");
+        ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(QFile::link(target, folder() + "/song1_d.ini"));
+        writeProfileString("song1_d.ini", "a", "k", "v");
+        EXPECT_TRUE(QFileInfo(folder() + "/song1_d.ini").isSymLink());
+        EXPECT_EQ(readBytes(target), "[a]\r\nk=v\r\n");
+        EXPECT_EQ(QFile::permissions(target) & 0x7077,
+            QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
+        QStringList files = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        EXPECT_EQ(files, QStringList({ "real.ini", "song1_d.ini" }));
     }
 
     TEST_F(ProfileFileOnDisk, namesWithASeparatorAreUsedAsTheyStand)
