@@ -9,6 +9,7 @@ namespace {
 
     constexpr int kFileHeaderSize = 14;
     constexpr uint32_t kCoreHeaderSize = 12; // the oldest header: 16-bit width and height
+    constexpr uint32_t kInfoHeaderSize = 16; // the smallest one with 32-bit width and height
     // Compressions whose pixel data has a size that follows from width, height and depth.
     constexpr uint32_t kUncompressed = 0;
     constexpr uint32_t kBitFields = 3;
@@ -58,7 +59,9 @@ bool bitmapIsWhole(const QByteArray& file)
     if (file.size() < kFileHeaderSize + 4 || !file.startsWith("BM"))
         return true;
     const uint32_t headerSize = read(file, kFileHeaderSize, 4);
-    if (headerSize < kCoreHeaderSize)
+    // A header too short to hold the fields of its kind tells no layout to check.
+    if (headerSize < kCoreHeaderSize
+        || (headerSize > kCoreHeaderSize && headerSize < kInfoHeaderSize))
         return true;
     const int64_t size = file.size();
     if (size < kFileHeaderSize + int64_t { headerSize })
@@ -69,9 +72,13 @@ bool bitmapIsWhole(const QByteArray& file)
         || l.compression == kAlphaBitFields;
     if (!plain)
         return size >= pixelsAt + l.imageSize;
-    // Each row is padded to whole 32-bit words.
+    // Each row is padded to whole 32-bit words. Width and depth fit 48 bits, so a row does
+    // too; rows times height need not fit 64 bits, so the rows that fit are counted instead.
     const int64_t rowBytes = (l.width * l.bitsPerPixel + 31) / 32 * 4;
-    return size >= pixelsAt + rowBytes * l.height;
+    const int64_t room = size - pixelsAt;
+    if (rowBytes <= 0)
+        return room >= 0;
+    return room >= 0 && l.height <= room / rowBytes;
 }
 
 } // namespace vereskon

@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vereskon {
 namespace {
@@ -85,6 +88,82 @@ namespace {
             EXPECT_FALSE(bitmapIsWhole(bytes.left(bytes.size() - 1)));
             EXPECT_FALSE(bitmapIsWhole(bytes.left(bytes.size() / 2)));
             EXPECT_FALSE(bitmapIsWhole(bytes.left(20)));
+        }
+    }
+
+    // Bytes that end right where the memory does: a read past them is a crash, in every build.
+    class FencedBytes {
+    public:
+        explicit FencedBytes(const QByteArray& bytes)
+        {
+            const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+            const size_t room = (static_cast<size_t>(bytes.size()) + page - 1) / page * page;
+            length_ = room + page;
+            void* memory = mmap(
+                nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            base_ = static_cast<char*>(memory);
+            mprotect(base_ + room, page, PROT_NONE);
+            char* start = base_ + room - bytes.size();
+            std::memcpy(start, bytes.constData(), static_cast<size_t>(bytes.size()));
+            view_ = QByteArray::fromRawData(start, bytes.size());
+        }
+        ~FencedBytes() { munmap(base_, length_); }
+        FencedBytes(const FencedBytes&) = delete;
+        FencedBytes& operator=(const FencedBytes&) = delete;
+
+        const QByteArray& bytes() const { return view_; }
+
+    private:
+        char* base_ = nullptr;
+        size_t length_ = 0;
+        QByteArray view_;
+    };
+
+    // The first bytes of a bitmap whose header claims headerSize bytes, cut right after it.
+    QByteArray headerOnly(uint32_t headerSize)
+    {
+        QByteArray bytes(14 + static_cast<int>(headerSize), '\0');
+        bytes[0] = 'B', bytes[1] = 'M';
+        putLE(bytes, 10, 14 + headerSize, 4);
+        putLE(bytes, 14, headerSize, 4);
+        return bytes;
+    }
+
+    TEST(BitmapCheck, aHeaderTooShortForItsFields_isLeftToTheReaderWithoutReadingPastTheFile)
+    {
+        for (const uint32_t headerSize : { 13u, 14u, 15u }) {
+            SCOPED_TRACE(headerSize);
+            const FencedBytes file(headerOnly(headerSize));
+            EXPECT_TRUE(bitmapIsWhole(file.bytes()));
+        }
+        for (const uint32_t headerSize : { 12u, 16u, 40u }) {
+            SCOPED_TRACE(headerSize);
+            const FencedBytes file(headerOnly(headerSize));
+            EXPECT_TRUE(bitmapIsWhole(file.bytes())) << "no pixels announced, none needed";
+        }
+    }
+
+    TEST(BitmapCheck, pixelsThatNoFileCanHold_makeTheFileCutShort)
+    {
+        struct Case {
+            const char* name;
+            int32_t width;
+            int32_t height;
+            uint16_t bitsPerPixel;
+        };
+        const Case cases[] = {
+            { "rows times height is 2^64", 1 << 30, INT32_MIN, 64 },
+            { "the largest of everything", INT32_MAX, INT32_MAX, 0xFFFF },
+            { "top down, 2^31 rows", 1, INT32_MIN, 1 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QByteArray bytes = headerOnly(40);
+            putLE(bytes, 18, static_cast<uint32_t>(c.width), 4);
+            putLE(bytes, 22, static_cast<uint32_t>(c.height), 4);
+            putLE(bytes, 26, 1, 2);
+            putLE(bytes, 28, c.bitsPerPixel, 2);
+            EXPECT_FALSE(bitmapIsWhole(bytes + QByteArray(4096, '\0')));
         }
     }
 
