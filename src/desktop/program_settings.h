@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <memory>
+
+class QSettings;
 
 namespace vereskon {
 
@@ -8,10 +12,14 @@ namespace vereskon {
 // selection store but apart from it: the store's bytes belong to the song lists alone.
 class ProgramSettings {
 public:
+    // The file holds a folder or two; a file longer than this is none of the program's.
+    static constexpr size_t kSettingsFileLimit = 64 * 1024;
+
     // The file in the user's configuration folder.
     static QString defaultPath();
 
     explicit ProgramSettings(QString path = defaultPath());
+    ~ProgramSettings();
 
     // The folder of the disc last played, so that the folder chooser can start there; empty
     // when none was played yet.
@@ -20,7 +28,12 @@ public:
     void setLastDiscFolder(const QString& folder);
 
 private:
+    // The file through the settings library, or nothing where opening it could block or read
+    // without end; every access goes through it.
+    std::unique_ptr<QSettings> open() const;
+
     QString path_;
+    mutable bool damageTold_ = false;
 };
 
 } // namespace vereskon
