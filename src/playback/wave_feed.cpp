@@ -63,12 +63,22 @@ void WaveFeed::feed(GstAppSrc* source)
     if (piece.discont)
         GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_DISCONT);
     gst_app_src_push_buffer(source, buffer);
+    // The frames just sent are walked while the sound plays, so that a seek back to them lands
+    // exactly; twice what was sent, so the walk runs ahead of the sound.
+    cursor_.learnFrames(reader(), 2 * piece.size);
+}
+
+ReadAt WaveFeed::reader()
+{
+    return [this](uint64_t offset, unsigned char* into, std::size_t count) {
+        return file_.readAt(dataOffset_ + offset, into, count);
+    };
 }
 
 void WaveFeed::seekTo(uint64_t ns)
 {
     const std::lock_guard lock(mutex_);
-    cursor_.seekTo(ns);
+    cursor_.seekTo(ns, reader());
 }
 
 } // namespace vereskon

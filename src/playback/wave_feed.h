@@ -28,6 +28,7 @@ private:
 
     void feed(GstAppSrc* source);
     void seekTo(uint64_t ns);
+    ReadAt reader();
 
     std::mutex mutex_;
     SoundFile file_;

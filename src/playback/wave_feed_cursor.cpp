@@ -14,12 +14,30 @@ namespace {
     // the header must not make a buffer of every byte.
     constexpr uint64_t kLeastCompressedBytes = 16 * 1024;
 
+    constexpr uint64_t kNanosPerSecond = 1'000'000'000;
+    constexpr uint64_t kMpegPreroll = 100'000'000;
+    // How far a seek walks frames beyond those already walked, on the thread that seeks.
+    constexpr uint64_t kSeekWalkBudget = 2 * 1024 * 1024;
+
+    uint64_t scaled(uint64_t a, uint64_t b, uint64_t c)
+    {
+        return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b / c);
+    }
+    // How far past where the timeline puts a time a seek looks for the frame.
+    constexpr uint64_t kSeekWindow = 16 * 1024;
+
 } // namespace
 
 WaveFeedCursor::WaveFeedCursor(const WaveHeader& header)
     : timeline_(header)
     , readSize_(readSizeOf(header))
+    , cursor_(timeline_.offsetAt(0))
 {
+    if (!timeline_.isExact()) {
+        frames_.emplace(cursor_, timeline_.dataSize());
+        rate_ = std::max<uint32_t>(header.sampleRate, 1);
+        lengthNs_ = header.lengthNs();
+    }
 }
 
 uint64_t WaveFeedCursor::readSizeOf(const WaveHeader& header)
@@ -57,7 +75,7 @@ FeedPiece WaveFeedCursor::took(const FeedPiece& asked, uint64_t got)
         return piece;
     if (timeline_.isExact() || timeNext_) {
         piece.timed = true;
-        piece.pts = timeline_.timeAt(piece.offset);
+        piece.pts = timeline_.isExact() ? timeline_.timeAt(piece.offset) : nextPts_;
         if (timeline_.isExact())
             piece.duration = timeline_.timeAt(piece.offset + piece.size) - piece.pts;
     }
@@ -67,11 +85,41 @@ FeedPiece WaveFeedCursor::took(const FeedPiece& asked, uint64_t got)
     return piece;
 }
 
-void WaveFeedCursor::seekTo(uint64_t ns)
+void WaveFeedCursor::seekTo(uint64_t ns, const ReadAt& read)
 {
-    cursor_ = timeline_.offsetAt(ns);
     ended_ = false;
     timeNext_ = true;
+    if (timeline_.isExact()) {
+        cursor_ = timeline_.offsetAt(ns);
+        return;
+    }
+    // A frame a little before the target: the decoder needs the frames before a frame to
+    // decode it whole, and drops what comes before the target.
+    const uint64_t back = ns > kMpegPreroll ? ns - kMpegPreroll : 0;
+    const uint64_t samples = scaled(back, rate_, kNanosPerSecond);
+    if (!frames_->complete() && frames_->walked().samples <= samples)
+        frames_->extendTo(read, timeline_.dataSize(), kSeekWalkBudget);
+    if (const std::optional<MpegIndex::Frame> frame = frames_->frameBefore(read, samples)) {
+        cursor_ = frame->offset;
+        nextPts_ = scaled(frame->samples, kNanosPerSecond, rate_);
+        return;
+    }
+    // Beyond the frames walked: evenly between the walk's end and the data's.
+    const MpegIndex::Frame walked = frames_->walked();
+    const uint64_t walkedNs = std::min(scaled(walked.samples, kNanosPerSecond, rate_), lengthNs_);
+    const uint64_t span = timeline_.dataSize() - std::min(walked.offset, timeline_.dataSize());
+    const uint64_t restNs = std::max<uint64_t>(lengthNs_ - walkedNs, 1);
+    const uint64_t guess
+        = walked.offset + scaled(std::min(back - std::min(back, walkedNs), restNs), span, restNs);
+    cursor_ = findMpegFrame(read, guess, guess + kSeekWindow, timeline_.dataSize()).value_or(guess);
+    nextPts_ = walkedNs
+        + scaled(cursor_ - std::min(cursor_, walked.offset), restNs, std::max<uint64_t>(span, 1));
+}
+
+void WaveFeedCursor::learnFrames(const ReadAt& read, uint64_t budget)
+{
+    if (frames_ && !frames_->complete() && frames_->walked().offset < cursor_)
+        frames_->extendTo(read, cursor_, budget);
 }
 
 } // namespace vereskon

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "mpeg_frames.h"
 #include "wave_header.h"
 #include "wave_timeline.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vereskon {
 
@@ -30,7 +32,13 @@ public:
     // shrank): cut to whole blocks, a decoder can use no piece of a block. Moves past it; a
     // size of 0 means the sound ends.
     FeedPiece took(const FeedPiece& piece, uint64_t got);
-    void seekTo(uint64_t ns);
+    // Moves to the sound at ns. Compressed frames of any size are found by reading the data
+    // near where the timeline puts them (read takes offsets from the data's start).
+    void seekTo(uint64_t ns, const ReadAt& read);
+
+    // Learns the frames of the data up to where the feed stands, reading at most budget
+    // bytes, so that later seeks to them land exactly (compressed frames of any size only).
+    void learnFrames(const ReadAt& read, uint64_t budget);
 
     uint64_t readSize() const { return readSize_; }
     const WaveTimeline& timeline() const { return timeline_; }
@@ -44,6 +52,12 @@ private:
     uint64_t cursor_ = 0; // the next byte to send
     bool ended_ = false; // the file ended before the data did
     bool timeNext_ = true; // whether the next piece must carry its time
+    // Of compressed frames of any size: the frames walked so far, and the time of the frame
+    // that the next timed piece starts with.
+    std::optional<MpegIndex> frames_;
+    uint32_t rate_ = 0;
+    uint64_t lengthNs_ = 0;
+    uint64_t nextPts_ = 0;
 };
 
 } // namespace vereskon

@@ -1,5 +1,6 @@
 #include "wave_header.h"
 
+#include "mpeg_frames.h"
 #include "sound_file.h"
 
 #include <algorithm>
@@ -46,6 +47,10 @@ namespace {
     constexpr uint32_t kPlainFormatSize = 16;
     constexpr uint32_t kExtensibleFormatSize = 40;
     constexpr uint32_t kChannelMaskOffset = 20;
+    // How far into MPEG data its first frame may lie, and how much of it is walked to count
+    // its frames where no "fact" chunk counts them: what a slow medium reads in a moment.
+    constexpr uint64_t kFirstFrameWindow = 64 * 1024;
+    constexpr uint64_t kMpegWalkBudget = 1024 * 1024;
 
     // The bytes of an extensible header's sub-format GUID after its first two, which hold the
     // format tag of the sound.
@@ -79,6 +84,9 @@ namespace {
             break;
         case WaveFault::Damaged:
             text = "Заголовок файла " + name + " повреждён: " + detail;
+            break;
+        case WaveFault::DamagedSound:
+            text = "Звуковые данные файла " + name + " повреждены: " + detail;
             break;
         case WaveFault::Unsupported:
             text = "Формат звука в файле " + name + " не поддерживается: " + detail;
@@ -134,6 +142,10 @@ namespace {
         {
             if (file_.readAt(offset, into, count) != count)
                 fail(WaveFault::Unreadable, path());
+        }
+        std::size_t readSome(uint64_t offset, unsigned char* into, std::size_t count)
+        {
+            return file_.readAt(offset, into, count);
         }
 
     private:
@@ -253,10 +265,7 @@ namespace {
             return checkGsmBlocks(header, path);
         case kWaveFormatMpeg:
         case kWaveFormatMpegLayer3:
-            // Only the byte rate tells how long compressed frames of any size last.
-            if (header.byteRate == 0)
-                fail(WaveFault::Damaged, path, "нулевое значение в описании формата");
-            return;
+            return; // its frames tell what it is (measureMpeg)
         default:
             refuseWaveFormat(path, header.encoding);
         }
@@ -281,6 +290,38 @@ namespace {
             : header.formatTag;
         if (header.formatTag == kWaveFormatExtensible)
             header.channelMask = le32(fmt.data() + kChannelMaskOffset);
+    }
+
+    // MPEG is measured by its frames: the header's byte rate is 0 for variable bit rates, and
+    // wrong in some files. The first frame is looked for only near the data's start, so that
+    // data of no sound (2 GB of zeros) is refused at once.
+    void measureMpeg(WaveFile& file, WaveHeader& header)
+    {
+        const ReadAt read = [&](uint64_t offset, unsigned char* into, std::size_t count) {
+            return file.readSome(header.dataOffset + offset, into, count);
+        };
+        const std::optional<uint64_t> first
+            = findMpegFrame(read, 0, kFirstFrameWindow, header.dataSize);
+        if (!first)
+            fail(WaveFault::DamagedSound, file.path(), "в начале данных нет кадра MPEG");
+        unsigned char head[4];
+        file.read(header.dataOffset + *first, head, sizeof head);
+        // The decoder plays at the frames' rate, whatever the header says.
+        header.sampleRate = mpegFrameAt(head)->rate;
+        header.firstFrame = *first;
+        const uint64_t span = header.dataSize - *first;
+        if (header.hasFact && header.factSamples > 0) {
+            header.frameCount = header.factSamples;
+        } else {
+            // The frames that fit in the budget, and the rest at their average.
+            const MpegWalk walk = walkMpegFrames(read, *first, header.dataSize, kMpegWalkBudget);
+            header.frameCount = walk.complete || walk.bytes == 0
+                ? walk.samples
+                : scaled(walk.samples, span, walk.bytes);
+        }
+        header.byteRate = static_cast<uint32_t>(std::clamp<uint64_t>(
+            scaled(span, header.sampleRate, std::max<uint64_t>(header.frameCount, 1)), 1,
+            std::numeric_limits<uint32_t>::max()));
     }
 
     // The frames of a format of fixed blocks: its whole blocks, which is what the feed sends.
@@ -352,7 +393,10 @@ WaveHeader readWaveHeader(const SoundFile& soundFile)
     if (!haveData)
         fail(WaveFault::Truncated, path, "он кончается до звуковых данных");
     checkFormat(header, path);
-    countFrames(header);
+    if (header.hasFixedBlocks())
+        countFrames(header);
+    else
+        measureMpeg(file, header);
     return header;
 }
 

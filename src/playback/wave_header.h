@@ -25,8 +25,8 @@ struct WaveHeader {
     uint16_t encoding = 0; // the sound's own format: the sub-format of an extensible header
     uint16_t channels = 0;
     uint32_t sampleRate = 0;
-    // For formats of fixed-size frames (PCM, float, A-law, mu-law) this is rate x block align,
-    // whatever the header stores: a byte rate that contradicts them would give a wrong length.
+    // For formats of fixed blocks this follows from the rate and the block layout, and for MPEG
+    // it is the average of its frames, whatever the header stores: encoders write wrong ones.
     uint32_t byteRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bitsPerSample = 0;
@@ -43,6 +43,8 @@ struct WaveHeader {
     // whole blocks times their samples (no more than the "fact" chunk says). 0 where only the
     // byte rate measures the sound.
     uint64_t frameCount = 0;
+    // Of MPEG: where in the data its first frame starts (what comes before is no sound).
+    uint64_t firstFrame = 0;
     uint64_t dataOffset = 0; // of the first sound byte, from the start of the file
     uint32_t dataSize = 0; // what the data chunk declares, cut to the bytes the file holds
 
@@ -75,6 +77,7 @@ enum class WaveFault {
     Truncated, // the file ends inside the header, or before its sound data begins
     NotWave, // not a RIFF WAVE file at all
     Damaged, // a RIFF WAVE file whose format chunk makes no sense
+    DamagedSound, // a header that makes sense over data that holds no such sound
     Unsupported, // a sound format the device cannot play
 };
 

@@ -21,28 +21,36 @@ WaveTimeline::WaveTimeline(const WaveHeader& header)
     , exact_(header.hasFixedBlocks())
 {
     if (!exact_) {
-        blockSize_ = 1; // the decoder looks for the next frame itself
-        samplesPerBlock_ = 0;
-        rate_ = std::max<uint32_t>(header.byteRate, 1);
+        blockSize_ = 1;
+        origin_ = std::min<uint64_t>(header.firstFrame, dataSize_);
+        lengthNs_ = header.lengthNs();
         return;
     }
-    blockSize_ = header.blockAlign;
-    samplesPerBlock_ = header.samplesPerBlock ? header.samplesPerBlock : 1;
-    rate_ = header.sampleRate;
+    blockSize_ = std::max<uint16_t>(header.blockAlign, 1);
+    samplesPerBlock_ = std::max<uint32_t>(header.samplesPerBlock, 1);
+    rate_ = std::max<uint32_t>(header.sampleRate, 1);
 }
 
 uint64_t WaveTimeline::offsetAt(uint64_t ns) const
 {
-    const uint64_t units = samplesPerBlock_ ? scaled(ns, rate_, kNanosPerSecond) / samplesPerBlock_
-                                            : scaled(ns, rate_, kNanosPerSecond) / blockSize_;
-    const uint64_t lastBlock = dataSize_ / blockSize_;
-    return std::min(units, lastBlock) * blockSize_;
+    if (!exact_) {
+        const uint64_t span = dataSize_ - origin_;
+        if (lengthNs_ == 0)
+            return origin_;
+        return origin_ + (ns >= lengthNs_ ? span : scaled(ns, span, lengthNs_));
+    }
+    const uint64_t block = scaled(ns, rate_, kNanosPerSecond) / samplesPerBlock_;
+    return std::min(block, dataSize_ / blockSize_) * blockSize_;
 }
 
 uint64_t WaveTimeline::timeAt(uint64_t offset) const
 {
-    if (!samplesPerBlock_)
-        return scaled(offset, kNanosPerSecond, rate_);
+    if (!exact_) {
+        const uint64_t span = dataSize_ - origin_;
+        if (offset <= origin_ || span == 0)
+            return 0;
+        return scaled(std::min(offset - origin_, span), lengthNs_, span);
+    }
     return scaled(offset / blockSize_ * samplesPerBlock_, kNanosPerSecond, rate_);
 }
 

@@ -10,8 +10,8 @@ namespace vereskon {
 // by. Offsets count from the first byte of the data chunk; times are nanoseconds.
 //
 // Formats of fixed blocks (PCM and the like: one frame; ADPCM: a block of samplesPerBlock) map
-// exactly, block by block. Compressed frames of any size (MPEG) map by the header's byte rate,
-// as the classic wave device measured them; the decoder finds the next frame from there.
+// exactly, block by block. Compressed frames of any size (MPEG) map evenly between the first
+// frame (time 0) and the data's end (the length): the feed finds the frame from there.
 class WaveTimeline {
 public:
     explicit WaveTimeline(const WaveHeader& header);
@@ -29,9 +29,11 @@ public:
 private:
     uint64_t dataSize_;
     uint32_t blockSize_;
-    uint64_t samplesPerBlock_; // 0 where the byte rate maps
-    uint64_t rate_; // samples per second, or bytes per second where the byte rate maps
+    uint64_t samplesPerBlock_ = 1;
+    uint64_t rate_ = 1; // samples per second
     bool exact_;
+    uint64_t origin_ = 0; // where time 0 lies, where the map is even
+    uint64_t lengthNs_ = 0;
 };
 
 } // namespace vereskon

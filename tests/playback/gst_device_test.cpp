@@ -44,7 +44,7 @@ namespace {
     struct Format {
         const char* name;
         std::function<std::string(const test::TempDir&)> file;
-        int32_t length; // the sound's, rounded down: ADPCM by its blocks and "fact" count
+        int32_t length; // the sound's, rounded down: by its blocks, MPEG by its "fact" count
         int32_t seekTolerance; // 0 where seeks are sample-exact
     };
 
@@ -109,7 +109,7 @@ namespace {
         { "ExtensiblePcm16BitMono48kHz", extensiblePcm, 500, 0 },
         { "ImaAdpcm", [](const test::TempDir&) { return fixture("ima_adpcm.wav"); }, 800, 50 },
         { "MsAdpcm", [](const test::TempDir&) { return fixture("ms_adpcm.wav"); }, 800, 50 },
-        { "Mp3InWave", [](const test::TempDir&) { return fixture("mp3_in_wave.wav"); }, 862, 60 },
+        { "Mp3InWave", [](const test::TempDir&) { return fixture("mp3_in_wave.wav"); }, 850, 60 },
         { "ALaw", soxTone("alaw.wav", "-e a-law"), 500, 0 },
         { "MuLaw", soxTone("mulaw.wav", "-e u-law"), 500, 0 },
         { "IeeeFloat", [](const test::TempDir& dir) { return floatWave(dir, false); }, 500, 0 },

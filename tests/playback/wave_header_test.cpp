@@ -120,14 +120,71 @@ namespace {
         EXPECT_EQ(header.lengthMs(), 2 * 65536 * 1000 / 8000);
     }
 
-    // MPEG frames of any size are measured by the byte rate.
-    TEST_F(WaveHeaderTest, measuresMpegByItsByteRate)
+    // MPEG-1 layer 3 frames of 128 kbit/s at 44.1 kHz: 417 bytes (418 padded), 1,152 samples.
+    std::string mpegFrames(int count)
     {
-        const std::string format = le16(kWaveFormatMpegLayer3) + le16(1) + le32(22050) + le32(3000)
-            + le16(1) + le16(0) + le16(0);
-        const WaveHeader header
-            = read(riff(chunk("fmt ", format) + chunk("data", std::string(1000, 'x'))));
-        EXPECT_EQ(header.lengthMs(), 333); // 333.33 ms, rounded down
+        std::string frames;
+        for (int i = 0; i < count; ++i) {
+            const bool padded = i % 3 == 2;
+            frames += std::string("\xFF\xFB", 2) + (padded ? '\x92' : '\x90') + '\x00';
+            frames += std::string(padded ? 414 : 413, '\x55');
+        }
+        return frames;
+    }
+
+    std::string mpegWave(uint32_t byteRate, const std::string& extra, const std::string& data)
+    {
+        const std::string format = le16(kWaveFormatMpegLayer3) + le16(1) + le32(44100)
+            + le32(byteRate) + le16(1) + le16(0) + le16(0);
+        return riff(chunk("fmt ", format) + extra + chunk("data", data));
+    }
+
+    // MPEG is measured by its frames: the "fact" count where there is one, else the frames
+    // themselves, whatever the byte rate says (0 for a variable bit rate).
+    TEST_F(WaveHeaderTest, measuresMpegByItsFramesNotItsByteRate)
+    {
+        struct Case {
+            const char* what;
+            uint32_t byteRate;
+            std::string extra;
+            std::string data;
+            uint64_t firstFrame;
+            uint64_t frames;
+        };
+        const Case cases[] = {
+            { "no byte rate", 0, "", mpegFrames(100), 0, 100 * 1152 },
+            { "a wrong byte rate", 1, "", mpegFrames(100), 0, 100 * 1152 },
+            { "a fact count", 16000, chunk("fact", le32(100 * 1152 - 500)), mpegFrames(100), 0,
+                100 * 1152 - 500 },
+            { "junk before the first frame", 0, "", std::string(3000, '\0') + mpegFrames(10), 3000,
+                10 * 1152 },
+            { "a damaged frame", 0, "", mpegFrames(10) + std::string(500, '\xFF') + mpegFrames(10),
+                0, 20 * 1152 },
+        };
+        for (const Case& mpeg : cases) {
+            const WaveHeader header = read(mpegWave(mpeg.byteRate, mpeg.extra, mpeg.data));
+            EXPECT_EQ(header.firstFrame, mpeg.firstFrame) << mpeg.what;
+            EXPECT_EQ(header.frameCount, mpeg.frames) << mpeg.what;
+            EXPECT_EQ(header.lengthMs(), mpeg.frames * 1000 / 44100) << mpeg.what;
+            EXPECT_GT(header.byteRate, 0u) << mpeg.what;
+        }
+    }
+
+    // Data with no frame near its start is refused at once, however large it is: the search
+    // reads a bounded prefix.
+    TEST_F(WaveHeaderTest, refusesMpegDataWithNoFrameNearItsStart)
+    {
+        const std::string cases[] = { std::string(100'000, '\0'),
+            std::string(100'000, '\0') + mpegFrames(10), "\xFF\xFB\x90\x00 and no more" };
+        for (const std::string& data : cases) {
+            try {
+                read(mpegWave(16000, "", data));
+                ADD_FAILURE() << data.size() << " bytes accepted";
+            } catch (const WaveHeaderError& error) {
+                EXPECT_EQ(error.fault(), WaveFault::DamagedSound) << data.size();
+                EXPECT_THAT(error.what(), ::testing::HasSubstr("Звуковые данные файла «"));
+            }
+        }
     }
 
     // The byte rate of a format of fixed-size frames follows from its rate and block size; a
