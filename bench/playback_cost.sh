@@ -1,31 +1,47 @@
 #!/usr/bin/env bash
-# What playing a song costs, in one run: processor time per minute of sound and peak memory
-# of the player playing 60 s of 44.1 kHz stereo PCM and of MPEG Layer-3 inside a wave file,
-# against GStreamer's own default chain (gst-launch-1.0 playbin) playing the same file, and
-# against the player's own pipeline with nothing else of the program (bench/play_song). All
-# six run side by side into the same silent sink that keeps real time, so the ratios hold
-# on a noisy machine.
+# What playing a song costs, in one run: the processor time and memory of the player's own
+# process playing 44.1 kHz stereo PCM and MPEG Layer-3 inside a wave file, beside GStreamer's
+# own default chain (gst-launch-1.0 playbin, also a process of its own) playing the same file,
+# both into a silent sink that keeps real time and both into the same PulseAudio null sink;
+# and the player's pipeline with nothing else of the program (bench/play_song). Start-up (the
+# first seconds) and a steady minute after it are reported apart.
+#
+# Every run is started directly, no wrapper between the script and the process, and is read
+# from /proc while it plays: processor time at its start, after the start-up window and a
+# minute later; its peak resident memory and its peak private memory. All of them play side
+# by side on one X server, one session bus and one sound server of the script's own, so the
+# ratios hold on a noisy machine.
 #
 # Usage: bench/playback_cost.sh [path/to/vereskon [path/to/play_song]]
 #        (default: build/disc/vereskon and build/bench/play_song)
-# Needs xvfb-run, sox, ffmpeg and gst-launch-1.0. Runs for about 70 seconds.
+# Needs Xvfb, dbus-daemon, pulseaudio, sox, ffmpeg and gst-launch-1.0. Runs for about 80 s.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$repo/build/disc/vereskon}")
 play_song=$(realpath "${2:-$(dirname "$program")/../bench/play_song}")
-seconds=60
-run_for=62
-sink="fakesink sync=true"
+startup=4 # seconds of start-up, before the steady minute
+steady=60
+# The song outlasts the measurement. playbin's type finding refuses some lengths of Layer-3
+# in a wave file ("all streams without buffers"): 70 s is one it plays.
+seconds=70
+fake="fakesink sync=true"
+tick=$(getconf CLK_TCK)
 
-for tool in xvfb-run sox ffmpeg gst-launch-1.0 /usr/bin/time; do
+for tool in Xvfb dbus-daemon pulseaudio sox ffmpeg gst-launch-1.0; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 [[ -x $program ]] || { echo "no program at $program" >&2; exit 2; }
 [[ -x $play_song ]] || { echo "no play_song at $play_song" >&2; exit 2; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=desktop_session.sh
+source "$repo/bench/desktop_session.sh"
+cleanup() {
+    session_end
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 # A disc with one topic of one song, and the program beside its catalogue.
 make_disc() {
@@ -44,84 +60,107 @@ ffmpeg -loglevel error -y -f lavfi \
     -i "sine=frequency=440:duration=$seconds:sample_rate=44100" -ac 2 -c:a libmp3lame \
     -b:a 128k -f wav "$work/mp3/audio/song.wav"
 
-# Samples the private (anonymous) resident memory of the process whose command line matches
-# the pattern, until it has come and gone; writes the peak in kB. Most of the peak RSS that
-# time reports is shared library code, which every program on the desktop shares.
-sample_private() {
-    local pattern=$1 out=$2 peak=0 seen=0 pid kb
-    for _ in $(seq 1 $(((run_for + 30) * 4))); do
-        pid=$(pgrep -f -- "$pattern" | head -n1 || true)
-        if [[ -n $pid ]]; then
-            seen=1
-            kb=$(awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
-            if [[ -n $kb ]] && ((kb > peak)); then peak=$kb; fi
-        elif ((seen)); then
-            break
-        fi
+mkdir -p -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+session_x
+session_bus session DBUS_SESSION_BUS_ADDRESS
+export DBUS_SESSION_BUS_ADDRESS
+session_pulse
+
+# The processor ticks the process has used so far, user and system.
+ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo -1
+}
+
+# measure NAME COMMAND...: starts the command, reads its processor time after the start-up
+# window and after the steady minute, samples its private memory meanwhile, reads its peak
+# resident memory, then ends it. Writes "startup_ticks steady_ticks peak_kb private_kb".
+measure() {
+    local name=$1 pid start_ticks steady_ticks hwm private=0 kb
+    shift
+    "$@" >"$work/$name.log" 2>&1 &
+    pid=$!
+    local end=$((SECONDS + startup))
+    while ((SECONDS < end)); do
+        kb=$(awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+        ((kb > private)) && private=$kb
         sleep 0.25
     done
-    echo "$peak" >"$out"
-}
-
-# measure NAME PATTERN COMMAND...: runs the command under time, sampling its private memory.
-measure() {
-    local name=$1 pattern=$2
-    shift 2
-    sample_private "$pattern" "$work/$name.private" &
-    /usr/bin/time -v -o "$work/$name.time" "$@" >"$work/$name.log" 2>&1 || true
-    wait
-}
-
-# The player ends by timeout's SIGTERM; time reports it all the same. Each runs with a fresh
-# store, so the first run's dialog-free path plays at once.
-player() {
-    local format=$1
-    mkdir -p "$work/config-$format"
-    XDG_CONFIG_HOME=$work/config-$format VERESKON_AUDIO_SINK=$sink \
-        measure "player-$format" "^$work/$format/vereskon" \
-        xvfb-run -a timeout -s TERM "$run_for" "$work/$format/vereskon"
-}
-
-echo "playing 60 s six times side by side..."
-for format in pcm mp3; do
-    song=$work/$format/audio/song.wav
-    player "$format" &
-    sleep 1 # xvfb-run -a picks its display by looking: one at a time
-    measure "gst-$format" "^gst-launch-1.0 -q playbin uri=file://$song" \
-        gst-launch-1.0 -q playbin uri="file://$song" audio-sink="$sink" &
-    measure "own-$format" "^$play_song --sink $sink $song" "$play_song" --sink "$sink" "$song" &
-done
-wait
-
-# Prints "cpu_s peak_rss_kb" from the report of /usr/bin/time -v.
-figures() {
-    awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 }
-        /Maximum resident set size/ { m = $2 } END { print u + s, m }' "$1"
-}
-
-printf '%-6s %-22s %10s %12s %11s\n' format run "cpu s/min" "peak RSS MB" "private MB"
-for format in pcm mp3; do
-    declare -A cpu=()
-    for run in player gst own; do
-        read -r c m < <(figures "$work/$run-$format.time")
-        p=$(cat "$work/$run-$format.private")
-        # The player ran for run_for seconds, the others for the song's length.
-        length=$seconds
-        [[ $run == player ]] && length=$run_for
-        cpu[$run]=$(awk -v c="$c" -v l="$length" 'BEGIN { printf "%.3f", c * 60 / l }')
-        case $run in
-        player) label="player (GUI included)" ;;
-        gst) label="gst-launch playbin" ;;
-        own) label="player's pipeline" ;;
-        esac
-        awk -v f="$format" -v l="$label" -v c="${cpu[$run]}" -v m="$m" -v p="$p" \
-            'BEGIN { printf "%-6s %-22s %10.3f %12.1f %11.1f\n", f, l, c, m / 1024, p / 1024 }'
+    start_ticks=$(ticks "$pid")
+    end=$((SECONDS + steady))
+    while ((SECONDS < end)); do
+        kb=$(awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+        ((kb > private)) && private=$kb
+        sleep 0.25
     done
-    awk -v f="$format" -v p="${cpu[player]}" -v g="${cpu[gst]}" -v o="${cpu[own]}" 'BEGIN {
-        printf "%-6s cpu ratios: player / gst-launch %.2f (goal <= 0.6), pipeline / gst-launch %.2f\n",
-            f, (g > 0 ? p / g : 0), (g > 0 ? o / g : 0) }'
+    steady_ticks=$(($(ticks "$pid") - start_ticks))
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+    if ((start_ticks < 0 || steady_ticks < 0)); then
+        echo "warning: $name ended before its minute was up" >&2
+    fi
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$start_ticks $steady_ticks $hwm $private" >"$work/$name.figures"
+}
+
+# The player plays at once on a first run (fresh store: no dialog).
+player() {
+    local format=$1 sink=$2 label=$3
+    mkdir -p "$work/config-$format-$label"
+    measure "player-$format-$label" env XDG_CONFIG_HOME="$work/config-$format-$label" \
+        VERESKON_AUDIO_SINK="$sink" "$work/$format/vereskon"
+}
+
+playbin() {
+    local format=$1 sink=$2 label=$3
+    measure "playbin-$format-$label" gst-launch-1.0 -q playbin \
+        uri="file://$work/$format/audio/song.wav" audio-sink="$sink"
+}
+
+echo "playing $seconds s songs ten at a time, side by side..."
+runs=()
+for format in pcm mp3; do
+    player "$format" "$fake" fake &
+    runs+=($!)
+    playbin "$format" "$fake" fake &
+    runs+=($!)
+    player "$format" pulsesink pulse &
+    runs+=($!)
+    playbin "$format" pulsesink pulse &
+    runs+=($!)
+    measure "pipeline-$format-fake" "$play_song" --sink "$fake" "$work/$format/audio/song.wav" &
+    runs+=($!)
+done
+wait "${runs[@]}"
+
+row() {
+    local format=$1 run=$2 label=$3
+    read -r s t m p <"$work/${run%-*}-$format-${run##*-}.figures"
+    awk -v f="$format" -v l="$label" -v s="$s" -v t="$t" -v m="$m" -v p="$p" -v k="$tick" \
+        'BEGIN { printf "%-6s %-28s %12.3f %12.3f %10.1f %10.1f\n",
+            f, l, s / k, t / k, m / 1024, p / 1024 }'
+}
+steady_of() { awk '{ print $2 }' "$work/$1.figures"; }
+ratio() { awk -v a="$(steady_of "$1")" -v b="$(steady_of "$2")" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+printf '%-6s %-28s %12s %12s %10s %10s\n' format run "start-up s" "steady s/min" "peak MiB" \
+    "private"
+for format in pcm mp3; do
+    row "$format" player-fake "player, fake sink"
+    row "$format" playbin-fake "playbin, fake sink"
+    row "$format" pipeline-fake "player's pipeline, fake sink"
+    row "$format" player-pulse "player, null sink"
+    row "$format" playbin-pulse "playbin, null sink"
+done
+echo "start-up: processor seconds in the first $startup s; steady: in the minute after it"
+for format in pcm mp3; do
+    echo "$format steady minute, player / playbin: fake sink $(ratio "player-$format-fake" \
+        "playbin-$format-fake") (goal <= 0.35), null sink $(ratio "player-$format-pulse" \
+        "playbin-$format-pulse")"
 done
 for format in pcm mp3; do
-    [[ -s $work/config-$format/vereskon/song1_d.ini ]] ||
-        echo "warning: the $format player wrote no store" >&2
+    for label in fake pulse; do
+        [[ -s $work/config-$format-$label/vereskon/song1_d.ini ]] ||
+            echo "warning: the $format player on the $label sink wrote no store" >&2
+    done
 done
