@@ -112,7 +112,7 @@ int SongTree::Impl::rowAfterDeleting(const Place& p, int end, int row) const
     return rowOf(topics.byItem(previous != 0 ? previous : parent));
 }
 
-void SongTree::Impl::removeItem(int n)
+std::unique_ptr<Topic> SongTree::Impl::removeItem(int n)
 {
     const Place p = topics.byItem(n);
     Topic& topic = *p.topic;
@@ -127,8 +127,9 @@ void SongTree::Impl::removeItem(int n)
 
     if (selected >= n)
         selected = 0;
+    std::unique_ptr<Topic> removed;
     if (p.index == 0) {
-        topics.erase(p.slot);
+        removed = topics.erase(p.slot);
     } else {
         const int parentAt = parentIndex(topic, p.index);
         topic.items.erase(topic.items.begin() + p.index, topic.items.begin() + end);
@@ -143,6 +144,7 @@ void SongTree::Impl::removeItem(int n)
         selected = itemAtRow(currentRow);
         react();
     }
+    return removed;
 }
 
 int SongTree::Impl::referenceItem() const
@@ -178,6 +180,10 @@ void SongTree::Impl::startOver(std::vector<std::unique_ptr<Topic>> built)
 // The callbacks are copied first: one of them may replace itself while it runs.
 void SongTree::Impl::changed() const
 {
+    if (changesHeld > 0) {
+        changeWaiting = true;
+        return;
+    }
     if (auto listener = changeListener)
         listener();
 }

@@ -104,6 +104,22 @@ public:
     // fails with "File load error", the items before it staying.
     void assignItems(std::vector<NewItem> items);
 
+    // --- moving between trees ----------------------------------------------------------------
+
+    // Runs work with the change listener held back: whatever work changes reaches the
+    // listener once, when work ends or throws. Nested calls tell it once, at the outermost.
+    void changeAtOnce(const std::function<void()>& work);
+
+    // Hands topic n, a top-level item, over to the destination whole: it leaves this tree,
+    // and its songs go after the songs of the destination's topic t, or, for t == 0, under a
+    // copy of the topic appended at the destination's end; every item handed over is closed.
+    // Both trees end as deleting the songs and the topic here and adding each song there
+    // would leave them, with one change for each tree. Only topics of songs are handed over
+    // whole, and only from the current row: false, with nothing done, when either topic has
+    // items below its songs, when t is not a top-level item, or when topic n is not the
+    // current row's item.
+    bool handOverTopic(int n, SongTree& destination, int t);
+
     // --- open flags ------------------------------------------------------------------------
 
     void open(int n);

@@ -83,7 +83,9 @@ public:
     void clear();
     void assign(std::vector<std::unique_ptr<Topic>> topics);
     Topic& append(TreeItem topicItem);
-    void erase(int slot);
+    Topic& append(std::unique_ptr<Topic> topic);
+    // Leaves the slot empty and hands the topic back.
+    std::unique_ptr<Topic> erase(int slot);
     // Brings the counts up to date after the items or open flags of the topic changed.
     void refresh(int slot);
     void refreshAll();
@@ -147,6 +149,9 @@ struct SongTree::Impl {
     int currentRow = 0;
     std::function<void()> clickReaction;
     std::function<void()> changeListener;
+    // Inside changeAtOnce the listener is held back and told once at the end.
+    mutable int changesHeld = 0;
+    mutable bool changeWaiting = false;
 
     int count() const { return topics.itemCount(); }
     // The place of item n, or the error that item n gives.
@@ -157,7 +162,11 @@ struct SongTree::Impl {
     int itemAtRow(int row) const;
     int visibleAncestor(int n) const;
     int insertChild(int parent, std::string text, AttachedName name);
-    void removeItem(int n);
+    // Removes item n with every item below it; a topic is handed back whole.
+    std::unique_ptr<Topic> removeItem(int n);
+    // The songs of a plain topic taken out of another tree go to the end: under topic t,
+    // or as a topic of their own for t == 0.
+    void appendTopic(std::unique_ptr<Topic> topic, int t);
     int rowAfterDeleting(const Place& p, int end, int row) const;
     // The current row shows the item ref, or its nearest visible ancestor, as the selection.
     void follow(int ref);

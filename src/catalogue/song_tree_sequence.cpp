@@ -142,6 +142,14 @@ void TopicSequence::index(int slot)
 
 Topic& TopicSequence::append(TreeItem topicItem)
 {
+    auto topic = std::make_unique<Topic>();
+    topic->items.reserve(topicItemsReserved);
+    topic->items.push_back(std::move(topicItem));
+    return append(std::move(topic));
+}
+
+Topic& TopicSequence::append(std::unique_ptr<Topic> topic)
+{
     // Slot numbers must stay below the capacity of the sums. Without an empty slot every
     // topic keeps its number, so the sums only need more room; otherwise packing makes it.
     if (slotCount() >= capacity_) {
@@ -150,15 +158,14 @@ Topic& TopicSequence::append(TreeItem topicItem)
         else
             pack(capacityFor(live_ + 1));
     }
-    auto topic = std::make_unique<Topic>();
-    topic->items.reserve(topicItemsReserved);
-    topic->items.push_back(std::move(topicItem));
     const int slot = slotCount();
+    const int items = itemsOf(*topic);
+    const int rows = rowsOf(*topic);
     slots_.push_back(std::move(topic));
-    itemSize_.push_back(1);
-    rowSize_.push_back(1);
-    items_.add(slot, 1);
-    rows_.add(slot, 1);
+    itemSize_.push_back(items);
+    rowSize_.push_back(rows);
+    items_.add(slot, items);
+    rows_.add(slot, rows);
     index(slot);
     if (live_++ == 0)
         firstLive_ = slot;
@@ -166,22 +173,23 @@ Topic& TopicSequence::append(TreeItem topicItem)
     return *slots_.back();
 }
 
-void TopicSequence::erase(int slot)
+std::unique_ptr<Topic> TopicSequence::erase(int slot)
 {
     const size_t s = static_cast<size_t>(slot);
     items_.add(slot, -itemSize_[s]);
     rows_.add(slot, -rowSize_[s]);
     itemSize_[s] = 0;
     rowSize_[s] = 0;
-    slots_[s].reset();
+    std::unique_ptr<Topic> topic = std::move(slots_[s]);
     if (--live_ == 0) {
         clear();
-        return;
+        return topic;
     }
     while (!slots_[static_cast<size_t>(firstLive_)])
         ++firstLive_;
     while (!slots_[static_cast<size_t>(lastLive_)])
         --lastLive_;
+    return topic;
 }
 
 void TopicSequence::refresh(int slot)

@@ -3,6 +3,7 @@
 #include "song_tree.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vereskon {
 
@@ -52,6 +53,10 @@ namespace {
     void moveTopic(SongTree& source, int s, SongTree& destination)
     {
         const int b = destination.findLine(source.text(s));
+        // A topic of songs goes over whole; one with deeper items song by song, which
+        // puts them all at the song level.
+        if (source.handOverTopic(s, destination, b + 1))
+            return;
         int t = 0;
         int k = 0;
         if (b == -1) {
@@ -76,21 +81,38 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // Each tree's listener hears once of what work changed in it.
+    void changingBoth(SongTree& source, SongTree& destination, const std::function<void()>& work)
+    {
+        source.changeAtOnce([&] { destination.changeAtOnce(work); });
+    }
+
+    void moveSelected(SongTree& source, SongTree& destination)
+    {
+        const int s = source.selectedItem();
+        if (source.level(s) == kSongLevel)
+            moveSong(source, s, destination);
+        else
+            moveTopic(source, s, destination);
+    }
+
+} // namespace
+
 void MoveEntry(SongTree& source, SongTree& destination)
 {
-    const int s = source.selectedItem();
-    if (source.level(s) == kSongLevel)
-        moveSong(source, s, destination);
-    else
-        moveTopic(source, s, destination);
+    changingBoth(source, destination, [&] { moveSelected(source, destination); });
 }
 
 void MoveAll(SongTree& source, SongTree& destination)
 {
-    while (source.count() > 0) {
-        source.select(1);
-        MoveEntry(source, destination);
-    }
+    changingBoth(source, destination, [&] {
+        while (source.count() > 0) {
+            source.select(1);
+            moveSelected(source, destination);
+        }
+    });
 }
 
 void RestoreSelection(SongTree& tree, int old)
