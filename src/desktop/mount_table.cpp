@@ -27,13 +27,31 @@ namespace {
         return decoded;
     }
 
+    // The fields of a line: the table separates them by spaces and TABs only. Any other byte,
+    // a CR or a form feed in a disc's label among them, stands in the table as it is.
+    QList<QByteArray> fieldsOf(const QByteArray& line)
+    {
+        QList<QByteArray> fields;
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            const bool separator = i == line.size() || line[i] == ' ' || line[i] == '\t';
+            if (separator && start >= 0) {
+                fields += line.mid(start, i - start);
+                start = -1;
+            } else if (!separator && start < 0) {
+                start = i;
+            }
+        }
+        return fields;
+    }
+
 } // namespace
 
 QStringList mountPointsOf(const QByteArray& mountTable)
 {
     QStringList points;
     for (const QByteArray& line : mountTable.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> fields = fieldsOf(line);
         if (fields.size() >= 2 && !fields[0].startsWith('#'))
             points += QString::fromLocal8Bit(decodeEscapes(fields[1]));
     }

@@ -17,6 +17,15 @@ namespace {
                 "/run/media/anna/USB" }));
     }
 
+    // A disc's label becomes its mount point's name, and the kernel escapes only a space, a
+    // TAB, a line end and a backslash in it.
+    TEST(MountTableTest, otherControlBytesStayPartOfTheMountPoint)
+    {
+        EXPECT_EQ(mountPointsOf("/dev/sr0 /media/a/DISC\rONE\vTWO\fTHREE iso9660 ro 0 0\n"
+                                "/dev/sr1\t/media/a/B\tudf ro 0 0\n"),
+            QStringList({ "/media/a/DISC\rONE\vTWO\fTHREE", "/media/a/B" }));
+    }
+
     TEST(MountTableTest, leavesAnIncompleteEscapeAsWritten)
     {
         EXPECT_EQ(
