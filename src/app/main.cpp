@@ -42,5 +42,18 @@ int main(int argc, char** argv)
     // player controls can wait until the window is up.
     vereskon::TForm1* form = windows.Form1.get();
     QTimer::singleShot(0, form, [form] { vereskon::offerToDesktopPlayerControls(*form); });
-    return app.exec();
+    QString nextDisc;
+    form->setDiscOpener([&] {
+        nextDisc = vereskon::askForAnotherDisc(disc.folder, settings);
+        if (!nextDisc.isEmpty())
+            form->close();
+    });
+    const int status = app.exec();
+    if (!nextDisc.isEmpty()) {
+        // The windows, the device and the bus names go before the program starts again.
+        { const vereskon::Windows closing = std::move(windows); }
+        storeWithoutDisc.reset();
+        vereskon::startAgainOn(nextDisc);
+    }
+    return status;
 }

@@ -250,6 +250,8 @@ void TForm1::createPlayerControls(Panel* parent, AlignLayout& layout)
 void TForm1::createMenus()
 {
     File1 = named(menuBar()->addMenu(QStringLiteral("&Файл")), "File1");
+    openDiscAction = addItem(File1, "openDiscAction", QStringLiteral("&Открыть диск…"));
+    openDiscAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Exit1 = addItem(File1, "Exit1", QStringLiteral("Вы&ход"));
 
     View1 = named(menuBar()->addMenu(QStringLiteral("Про&смотр")), "View1");
@@ -298,6 +300,7 @@ void TForm1::bindHandlers()
     bind(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     bind(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
+    bind(openDiscAction, &QAction::triggered, this, [this] { openDiscClick(); });
     bind(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     bind(N5, &QAction::triggered, this, [this] { N5Click(); });
     bind(N6, &QAction::triggered, this, [this] { N6Click(); });

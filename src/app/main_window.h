@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
 
     // The dialogs the program entry creates after this window.
     void attachDialogs(TForm2* search, TAboutBox* about, TDualListDlg* chooser);
+    // What "Открыть диск…" does: finding discs is the program entry's business.
+    void setDiscOpener(std::function<void()> opener) { discOpener_ = std::move(opener); }
 
     // --- controls, in the order of creation --------------------------------------------------
     QWidget* client; // the client area, laid out by alignment
@@ -77,6 +80,7 @@ public:
     QTimer* Timer2; // slide timer, 30 s
 
     QMenu* File1;
+    QAction* openDiscAction; // another disc while the player runs, above Exit1
     QAction* Exit1;
     QMenu* View1;
     QAction* N5; // find
@@ -119,6 +123,7 @@ public:
     void Exit1Click();
     void About1Click();
     void SpeedButton3Click();
+    void openDiscClick();
 
     void Timer1Timer();
     void Outline1DblClick();
@@ -171,6 +176,7 @@ private:
     TForm2* form2_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TDualListDlg* dualListDlg_ = nullptr;
+    std::function<void()> discOpener_;
     bool shownOnce_ = false;
     QSize frame_; // the window manager's frame as last seen; invalid before the first look
 };

@@ -154,6 +154,12 @@ void TForm1::Exit1Click()
     close();
 }
 
+void TForm1::openDiscClick()
+{
+    if (discOpener_)
+        discOpener_();
+}
+
 void TForm1::About1Click()
 {
     if (aboutBox_)

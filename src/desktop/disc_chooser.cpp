@@ -14,15 +14,20 @@ namespace {
 
     const char* const kChooserTitle = "Выберите папку диска «ВЕРЕСКОН»";
 
-    void explainMissingCatalogue(const QString& folder)
-    {
-        QMessageBox::warning(nullptr, QString::fromUtf8(kChooserTitle),
-            QStringLiteral("В папке «%1» нет файла tracker.ini: это не папка диска.\n"
-                           "Выберите папку, в которой лежит tracker.ini.")
-                .arg(QDir::toNativeSeparators(folder)));
-    }
-
 } // namespace
+
+QString missingCatalogueText(const QString& folder)
+{
+    return QStringLiteral("В папке «%1» нет файла tracker.ini: это не папка диска.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+void explainMissingCatalogue(const QString& folder)
+{
+    QMessageBox::warning(nullptr, QString::fromUtf8(kChooserTitle),
+        missingCatalogueText(folder)
+            + QStringLiteral("\nВыберите папку, в которой лежит tracker.ini."));
+}
 
 std::unique_ptr<QFileDialog> makeDiscChooser(
     const QString& startFolder, const QStringList& mediaFolders, QWidget* parent)

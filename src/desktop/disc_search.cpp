@@ -47,7 +47,11 @@ QStringList mediaRoots(const QString& userName)
 
 QString findDisc(const DiscPlaces& places)
 {
-    for (const QString& folder : { places.argumentFolder, places.programFolder }) {
+    if (!places.argumentFolder.isEmpty())
+        return holdsCatalogue(places.argumentFolder) ? QDir::cleanPath(places.argumentFolder) : QString();
+    // The settings file is the user's to edit: only an absolute path says where a disc was.
+    const QString last = QDir::isAbsolutePath(places.lastDisc) ? places.lastDisc : QString();
+    for (const QString& folder : { places.programFolder, last }) {
         if (holdsCatalogue(folder))
             return QDir::cleanPath(folder);
     }

@@ -19,13 +19,16 @@ QStringList mediaRoots(const QString& userName);
 struct DiscPlaces {
     QString argumentFolder; // given on the command line, or empty
     QString programFolder; // the folder of the executable
+    QString lastDisc; // the disc played last, as the settings remember it
     QStringList mountPoints; // what the mount table lists
     QStringList mediaRoots; // mount points count only at or one level under these
 };
 
-// The folder of the disc: the first of the argument and the program's folder that holds a
-// catalogue, else the one mount point among the media that does. Empty when none or several
-// mounted media hold a catalogue: then the user has to say which.
+// The folder of the disc. A folder given on the command line is the disc or nothing: the user
+// named it, and no other disc plays in its place. Without one, the first of the program's
+// folder and the last disc that holds a catalogue, else the one mount point among the media
+// that does. Empty when none or several mounted media hold a catalogue: then the user has to
+// say which.
 QString findDisc(const DiscPlaces& places);
 
 } // namespace vereskon

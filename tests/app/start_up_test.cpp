@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
 #include <functional>
@@ -366,6 +367,24 @@ namespace {
             command(*form);
             EXPECT_FALSE(form->isVisible());
         }
+    }
+
+    TEST_F(StartUpTest, openDisc_standsAboveExitWithItsKeyAndRunsTheOpener)
+    {
+        start();
+        const QList<QAction*> items = form->File1->actions();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0], form->openDiscAction);
+        EXPECT_EQ(items[0]->text().remove(u'&'), QStringLiteral("Открыть диск…"));
+        EXPECT_EQ(items[1], form->Exit1);
+        EXPECT_EQ(form->openDiscAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+        form->openDiscAction->trigger(); // no opener yet: nothing happens
+        int opened = 0;
+        form->setDiscOpener([&] { ++opened; });
+        form->openDiscAction->trigger();
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(reports.empty());
     }
 
 } // namespace

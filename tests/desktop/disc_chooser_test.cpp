@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <deque>
@@ -55,8 +56,12 @@ namespace {
             ASSERT_NE(chooser, nullptr);
             if (shownAt)
                 *shownAt = chooser->directory().absolutePath();
-            chooser->selectFile(folder);
-            static_cast<QDialog*>(chooser)->accept(); // QFileDialog hides it
+            // As a user who goes into the folder and accepts. selectFile would race with the
+            // dialog's focus: it leaves the name field alone once that field has focus.
+            chooser->setDirectory(folder);
+            if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
+                name->clear();
+            static_cast<QDialog*>(chooser)->accept(); // public there
         };
     }
 
@@ -68,6 +73,15 @@ namespace {
             if (shownAt)
                 *shownAt = chooser->directory().absolutePath();
             chooser->reject();
+        };
+    }
+
+    // A window that must not open: it is noted and closed.
+    ModalUser::Step unexpected(bool* opened)
+    {
+        return [=](QWidget* window) {
+            *opened = true;
+            static_cast<QDialog*>(window)->reject();
         };
     }
 
@@ -155,6 +169,59 @@ namespace {
         EXPECT_EQ(location.folder, given);
         EXPECT_TRUE(location.found);
         EXPECT_EQ(settings.lastDiscFolder(), given);
+    }
+
+    TEST_F(LocateDiscTest, folderGivenWithoutCatalogueIsSaidToBeNoDiscAndNothingElsePlays)
+    {
+        tree.disc("usr/bin"); // a disc beside the program, and the last one, are not played
+        const QString last = tree.disc("media/anna/LAST");
+        settings.setLastDiscFolder(last);
+        const QString given = tree.folder("home/anna/Загрузки");
+        QString message;
+        QString shownAt;
+        ModalUser user({ acknowledge(&message), cancel(&shownAt) });
+        const DiscLocation location = locateDisc(given, program, settings, { last });
+        EXPECT_TRUE(user.done());
+        EXPECT_TRUE(message.contains("В папке «" + given + "» нет файла tracker.ini"))
+            << message.toStdString();
+        EXPECT_EQ(shownAt, given);
+        EXPECT_FALSE(location.found);
+        EXPECT_EQ(location.folder, given);
+        EXPECT_EQ(settings.lastDiscFolder(), last);
+    }
+
+    TEST_F(LocateDiscTest, discChosenInPlaceOfTheFolderGivenPlays)
+    {
+        const QString given = tree.folder("media/anna");
+        const QString disc = tree.disc("media/anna/SONGS", "TRACKER.INI");
+        QString message;
+        ModalUser user({ acknowledge(&message), choose(disc) });
+        const DiscLocation location = locateDisc(given, program, settings, {});
+        EXPECT_TRUE(user.done());
+        EXPECT_EQ(location.folder, disc);
+        EXPECT_TRUE(location.found);
+        EXPECT_EQ(settings.lastDiscFolder(), disc);
+    }
+
+    TEST_F(LocateDiscTest, lastDiscOpensWithoutTheChooserUntilItIsGone)
+    {
+        const QString last = tree.disc("media/anna/LAST");
+        settings.setLastDiscFolder(last);
+        bool chooserOpened = false;
+        {
+            ModalUser user({ unexpected(&chooserOpened) });
+            const DiscLocation location = locateDisc({}, program, settings, {});
+            EXPECT_EQ(location.folder, last);
+            EXPECT_TRUE(location.found);
+        }
+        EXPECT_FALSE(chooserOpened);
+
+        QFile::remove(last + "/tracker.ini");
+        QString shownAt;
+        ModalUser user({ cancel(&shownAt) });
+        EXPECT_FALSE(locateDisc({}, program, settings, {}).found);
+        EXPECT_TRUE(user.done());
+        EXPECT_EQ(shownAt, last);
     }
 
     TEST(StoreAsideFromTheUsersTest, runWithoutDiscNeverTouchesTheUsersStore)

@@ -40,34 +40,52 @@ namespace {
 
     TEST_F(DiscSearchOrderTest, argumentComesFirstThenTheProgramsFolder)
     {
-        EXPECT_EQ(findDisc({ given, program, { usb }, roots }), given);
-        EXPECT_EQ(findDisc({ {}, program, { usb }, roots }), program);
-        EXPECT_EQ(findDisc({ tree.folder("nothing"), program, {}, roots }), program);
+        EXPECT_EQ(findDisc({ given, program, {}, { usb }, roots }), given);
+        EXPECT_EQ(findDisc({ {}, program, {}, { usb }, roots }), program);
+    }
+
+    TEST_F(DiscSearchOrderTest, folderGivenWithoutCatalogueIsNoDiscAndNothingElsePlays)
+    {
+        const QString nothing = tree.folder("nothing");
+        EXPECT_EQ(findDisc({ nothing, program, given, { usb }, roots }), QString());
+        EXPECT_EQ(findDisc({ tree.path("gone"), program, given, { usb }, roots }), QString());
+    }
+
+    TEST_F(DiscSearchOrderTest, lastDiscComesAfterTheProgramsFolderAndBeforeTheMounts)
+    {
+        const QString last = tree.disc("media/anna/LAST");
+        const QString bare = tree.folder("bin");
+        EXPECT_EQ(findDisc({ {}, program, last, { usb }, roots }), program);
+        EXPECT_EQ(findDisc({ {}, bare, last, { usb }, roots }), last);
+        // Taken out, or never an absolute path: the mounted disc is next.
+        EXPECT_EQ(findDisc({ {}, bare, tree.path("media/anna/GONE"), { usb }, roots }), usb);
+        EXPECT_EQ(findDisc({ {}, bare, tree.folder("media/anna/EMPTY"), { usb }, roots }), usb);
+        EXPECT_EQ(findDisc({ {}, bare, "relative/LAST", { usb }, roots }), usb);
     }
 
     TEST_F(DiscSearchOrderTest, theOneMountedDiscIsFound)
     {
         const QString noCatalogue = tree.folder("media/anna/PHOTOS");
         const QStringList mounts = { "/", "/proc", noCatalogue, usb, usb + "/" };
-        EXPECT_EQ(findDisc({ {}, tree.folder("bin"), mounts, roots }), usb);
+        EXPECT_EQ(findDisc({ {}, tree.folder("bin"), {}, mounts, roots }), usb);
         // A root that is itself a mount point, as after "mount /dev/sr0 /mnt".
         const QString mnt = tree.disc("mnt");
-        EXPECT_EQ(findDisc({ {}, {}, { "/", mnt }, roots }), mnt);
+        EXPECT_EQ(findDisc({ {}, {}, {}, { "/", mnt }, roots }), mnt);
     }
 
     TEST_F(DiscSearchOrderTest, noDiscWhenSeveralOrNoneAreMounted)
     {
-        EXPECT_EQ(findDisc({ {}, {}, { usb, iso }, roots }), QString());
-        EXPECT_EQ(findDisc({ {}, {}, { "/", "/proc" }, roots }), QString());
+        EXPECT_EQ(findDisc({ {}, {}, {}, { usb, iso }, roots }), QString());
+        EXPECT_EQ(findDisc({ {}, {}, {}, { "/", "/proc" }, roots }), QString());
     }
 
     TEST_F(DiscSearchOrderTest, onlyMountsAtMostOneLevelUnderTheRootsCount)
     {
         const QString deep = tree.disc("media/anna/USB/backup/old");
         const QString elsewhere = tree.disc("srv/disc");
-        EXPECT_EQ(findDisc({ {}, {}, { deep }, roots }), QString());
-        EXPECT_EQ(findDisc({ {}, {}, { elsewhere }, roots }), QString());
-        EXPECT_EQ(findDisc({ {}, {}, { deep, elsewhere, iso }, roots }), iso);
+        EXPECT_EQ(findDisc({ {}, {}, {}, { deep }, roots }), QString());
+        EXPECT_EQ(findDisc({ {}, {}, {}, { elsewhere }, roots }), QString());
+        EXPECT_EQ(findDisc({ {}, {}, {}, { deep, elsewhere, iso }, roots }), iso);
     }
 
 } // namespace
