@@ -11,16 +11,18 @@ namespace {
 
     std::string streamText(int code)
     {
+        // The decoder is chosen by the header's format, so data that a parser finds no frame in,
+        // or takes for another type, is damaged data, not a missing decoder.
         switch (code) {
         case GST_STREAM_ERROR_CODEC_NOT_FOUND:
-        case GST_STREAM_ERROR_TYPE_NOT_FOUND:
-        case GST_STREAM_ERROR_WRONG_TYPE:
         case GST_STREAM_ERROR_NOT_IMPLEMENTED:
             return "нет декодера для его формата";
+        case GST_STREAM_ERROR_TYPE_NOT_FOUND:
+        case GST_STREAM_ERROR_WRONG_TYPE:
         case GST_STREAM_ERROR_DECODE:
         case GST_STREAM_ERROR_DEMUX:
         case GST_STREAM_ERROR_FORMAT:
-            return "звуковые данные повреждены";
+            return "звуковые данные файла повреждены";
         default:
             return "ошибка в звуковом потоке";
         }
