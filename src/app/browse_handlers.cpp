@@ -1,5 +1,4 @@
 // The main window's browsing handlers: find, expand and collapse, the slideshow.
-#include "disc_paths.h"
 #include "expand_collapse.h"
 #include "main_window.h"
 #include "search_window.h"
@@ -24,7 +23,7 @@ void TForm1::createBrowse()
         [this] {
             return SlideSettings { PictureDir, PictureName, PictureQnt };
         },
-        PictureNo, [this](const std::string& path) { return resolveDiscPath(ProgramDir, path); });
+        PictureNo, [this](const std::string& path) { return discPath(path); });
 }
 
 void TForm1::N5Click()

@@ -11,6 +11,7 @@
 #include "slideshow.h"
 #include "track_bar.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <memory>
@@ -58,8 +59,10 @@ QString WindowMprisPlayer::slideOnShow() const
     if (key != slideKey_) {
         slideKey_ = key;
         const SlideSettings settings { form_.PictureDir, form_.PictureName, form_.PictureQnt };
-        slidePath_ = QString::fromStdString(
-            resolveDiscPath(form_.ProgramDir, Slideshow::slidePath(settings, form_.PictureNo)));
+        // A slide inside a disc image is no file the desktop could show.
+        const QString path = QString::fromStdString(
+            form_.discPath(Slideshow::slidePath(settings, form_.PictureNo)));
+        slidePath_ = QFileInfo(path).isFile() ? path : QString();
     }
     return slidePath_;
 }

@@ -18,6 +18,7 @@ class QToolButton;
 namespace vereskon {
 
 class AlignLayout;
+class DiscSource;
 class ExpandCollapse;
 class MediaDevice;
 class Panel;
@@ -106,6 +107,10 @@ public:
     std::unique_ptr<TIniFile> CatalogueIni;
     std::unique_ptr<TIniFile> StoreIni;
 
+    // The path on this run's disc of a path from the catalogue (UTF-8), where the sounds and
+    // slides are opened: a file of the disc's folder, or one inside its image.
+    std::string discPath(const std::string& cataloguePath) const;
+
     SongTree& songs() { return songs_; }
     PlaySequencer& sequencer() { return *sequencer_; }
     TitleSearch& search() { return *search_; }
@@ -167,6 +172,9 @@ private:
     void createBrowse();
 
     SongTree songs_;
+    // Where the catalogue, the sounds and the slides are read: the disc's folder or its image,
+    // opened at start-up from ProgramDir.
+    std::shared_ptr<DiscSource> disc_;
     // The subsystems' objects; shared pointers so that only their handlers files need to
     // know their types.
     std::shared_ptr<PlaySequencer> sequencer_;

@@ -1,6 +1,5 @@
 // The main window's playback handlers.
 #include "application_title.h"
-#include "disc_paths.h"
 #include "main_window.h"
 #include "media_device.h"
 #include "play_sequencer.h"
@@ -25,7 +24,7 @@ void TForm1::createPlayback()
         controls,
         ItemCount,
         AudioDir,
-        [this](const std::string& path) { return resolveDiscPath(ProgramDir, path); },
+        [this](const std::string& path) { return discPath(path); },
         [this](const QString& text) {
             // The caption is the application title as it is handed back, cut to its length.
             const QString caption = text.left(kMaxCaption);

@@ -1,9 +1,11 @@
 // Start-up, resizing and shut-down of the main window.
 #include "about_box.h"
+#include "catalogue_file.h"
 #include "catalogue_keys.h"
 #include "catalogue_loader.h"
 #include "codec_installer.h"
 #include "disc_paths.h"
+#include "disc_source.h"
 #include "error_report.h"
 #include "ini_file.h"
 #include "main_window.h"
@@ -51,7 +53,43 @@ namespace {
         }
     }
 
+    // The disc at the program's folder: a folder, or an image file. An image that cannot be
+    // read is reported and read as a disc without files, so the player opens with the empty
+    // tree, as without a disc.
+    std::shared_ptr<DiscSource> discAt(const std::string& programDir)
+    {
+        try {
+            return openDisc(programDir);
+        } catch (const DiscError& error) {
+            ErrorReport::post(error.what());
+            std::string location = programDir;
+            while (location.size() > 1 && location.back() == '/')
+                location.pop_back();
+            return noDisc(location);
+        }
+    }
+
+    // The catalogue is read from the disc; a damaged one is reported and reads as empty.
+    std::unique_ptr<TIniFile> catalogueOn(std::shared_ptr<DiscSource> disc)
+    {
+        const std::string path = resolveDiscPath(*disc, keys::kFileName);
+        return std::make_unique<TIniFile>(
+            path, [disc, path]() -> std::shared_ptr<const ProfileFile> {
+                try {
+                    return readCatalogueFile(*disc, path);
+                } catch (const ReportedError& error) {
+                    ErrorReport::post(error.what());
+                    return std::make_shared<const ProfileFile>();
+                }
+            });
+    }
+
 } // namespace
+
+std::string TForm1::discPath(const std::string& cataloguePath) const
+{
+    return disc_ ? resolveDiscPath(*disc_, cataloguePath) : std::string();
+}
 
 void TForm1::FormCreate()
 {
@@ -67,7 +105,8 @@ void TForm1::FormCreate()
         });
     });
     ProgramDir = withSeparator(ProgramDir);
-    CatalogueIni = std::make_unique<TIniFile>(resolveDiscPath(ProgramDir, keys::kFileName));
+    disc_ = discAt(ProgramDir);
+    CatalogueIni = catalogueOn(disc_);
     AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, keys::kError);
     PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, keys::kError);
     PictureQnt

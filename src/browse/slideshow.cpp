@@ -1,10 +1,9 @@
 #include "slideshow.h"
 
 #include "bitmap_check.h"
+#include "disc_source.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -35,16 +34,27 @@ std::string Slideshow::slidePath(const SlideSettings& settings, uint16_t k)
     return settings.dir + settings.stem + std::to_string(k) + ".bmp";
 }
 
+uint64_t Slideshow::longestSlide()
+{
+    // The reader refuses a picture that takes more memory than its limit; a bitmap of 32 bits
+    // a pixel is the largest file for a picture of that memory, and its headers and palette
+    // take less than a megabyte more.
+    constexpr uint64_t kMegabyte = 1 << 20;
+    const int limit = QImageReader::allocationLimit();
+    return static_cast<uint64_t>(limit > 0 ? limit : 256) * kMegabyte + kMegabyte;
+}
+
 bool Slideshow::show(const std::string& path)
 {
-    // Only a regular file is opened: opening a FIFO would wait for a writer for ever.
-    const QString name = QString::fromStdString(path);
-    if (!QFileInfo(name).isFile())
+    // Only a regular file, or a file of the disc's image, is opened: opening a FIFO would
+    // wait for a writer for ever. It is read no further than a slide can reach, so that a
+    // file of /proc that never ends, or a huge one, is passed over as any bad slide is.
+    const OpenedFile opened = openDiscFile(path);
+    const auto whole = opened.file ? readWhole(*opened.file, longestSlide()) : std::nullopt;
+    if (!whole)
         return false;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes
+        = QByteArray::fromRawData(whole->data(), static_cast<qsizetype>(whole->size()));
     if (!bitmapIsWhole(bytes))
         return false;
     // Read as a bitmap only: the reader neither guesses the format from the content nor

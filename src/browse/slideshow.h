@@ -37,6 +37,10 @@ public:
     // The catalogue path of slide number k, with no separator put in anywhere.
     static std::string slidePath(const SlideSettings& settings, uint16_t k);
 
+    // The longest file that can hold a slide the picture reader takes; a longer one is no
+    // slide and is not read.
+    static uint64_t longestSlide();
+
 private:
     bool show(const std::string& path);
 

@@ -85,12 +85,19 @@ TIniFile::TIniFile(std::string fileName)
 {
 }
 
+TIniFile::TIniFile(std::string fileName, Loader loader)
+    : fileName_(std::move(fileName))
+    , path_(profilePath(fileName_))
+    , loader_(std::move(loader))
+{
+}
+
 TIniFile::~TIniFile() = default;
 
 const ProfileFile& TIniFile::snapshot() const
 {
     if (!snapshot_)
-        snapshot_ = ProfileFile::loadShared(path_);
+        snapshot_ = loader_ ? loader_() : ProfileFile::loadShared(path_);
     return *snapshot_;
 }
 

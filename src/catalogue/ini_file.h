@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,13 @@ public:
 // Reads never fail: a missing file, section or key gives the default.
 class TIniFile {
 public:
+    using Loader = std::function<std::shared_ptr<const ProfileFile>()>;
+
     explicit TIniFile(std::string fileName);
+    // A reader whose file is read by loader, at the first read and after each release: for a
+    // file that does not lie in this computer's file system, such as the catalogue of a disc
+    // image.
+    TIniFile(std::string fileName, Loader loader);
     ~TIniFile();
 
     // The name as given; a bare name means a file of the profile folder.
@@ -55,6 +62,7 @@ private:
 
     std::string fileName_;
     QString path_;
+    Loader loader_;
     mutable std::shared_ptr<const ProfileFile> snapshot_;
 };
 

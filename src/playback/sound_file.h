@@ -1,13 +1,17 @@
 #pragma once
 
+#include "disc_file.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vereskon {
 
-// A sound file opened for reading, only when it is a regular file: a FIFO, a device or a socket
-// of that name would block the open, or a read, for as long as nobody writes to it.
+// A sound file of the disc opened for reading: a file of an open disc image, or a regular file
+// of this computer (a FIFO, a device or a socket of that name would block the open, or a read,
+// for as long as nobody writes to it).
 //
 // Reads take their offset with them (no shared file position), so the interface thread and a
 // streaming thread may read one file in turn.
@@ -17,13 +21,8 @@ public:
 
     // Opens path (UTF-8, as the file system spells it); fault() says why it is not open.
     explicit SoundFile(const std::string& path);
-    ~SoundFile();
-    SoundFile(SoundFile&& other) noexcept;
-    SoundFile& operator=(SoundFile&& other) noexcept;
-    SoundFile(const SoundFile&) = delete;
-    SoundFile& operator=(const SoundFile&) = delete;
 
-    bool isOpen() const { return descriptor_ >= 0; }
+    bool isOpen() const { return file_ != nullptr; }
     Fault fault() const { return fault_; }
     const std::string& path() const { return path_; }
     uint64_t size() const { return size_; }
@@ -33,7 +32,7 @@ public:
 
 private:
     std::string path_;
-    int descriptor_ = -1;
+    std::unique_ptr<DiscFile> file_;
     uint64_t size_ = 0;
     Fault fault_ = Fault::None;
 };

@@ -313,6 +313,19 @@ namespace {
         }
     }
 
+    // A file of /proc never ends: a catalogue that links to one is read only as far as the
+    // longest catalogue, and reported as damaged.
+    TEST_F(StartUpTest, catalogueThatNeverEnds_isReportedAsDamaged)
+    {
+        const QString catalogue = QString::fromStdString(disc.discFolder()) + "/tracker.ini";
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), catalogue));
+        start();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports.front().contains(QStringLiteral("повреждён"))) << reports.front().toStdString();
+        EXPECT_TRUE(reports.front().contains(catalogue)) << reports.front().toStdString();
+        EXPECT_EQ(form->songs().count(), 0);
+    }
+
     TEST_F(StartUpTest, resize_keepsTheMinimumOuterSize)
     {
         start();

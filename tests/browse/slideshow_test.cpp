@@ -142,6 +142,18 @@ namespace {
         EXPECT_EQ(shown(), kRed);
     }
 
+    // A file of /proc never ends; a slide that links to one is read no further than a slide can
+    // reach, and passed over.
+    TEST_F(SlideshowTest, slideThatNeverEnds_isPassedOver)
+    {
+        writeSlide(1, kRed);
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), slideFile(2)));
+        slideshow.tick();
+        slideshow.tick();
+        EXPECT_EQ(number, 2);
+        EXPECT_EQ(shown(), kRed);
+    }
+
     TEST_F(SlideshowTest, noSlides_opensNoFile)
     {
         settings = { "pict\\", "slide", 0 };
