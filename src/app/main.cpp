@@ -3,6 +3,7 @@
 #include "desktop_identity.h"
 #include "desktop_player_controls.h"
 #include "disc_location.h"
+#include "ending_signals.h"
 #include "gst_media_device.h"
 #include "main_window.h"
 #include "program.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         return vereskon::answer(line);
 
     QApplication app(argc, argv);
+    vereskon::EndingSignals endingSignals;
     vereskon::installAccessibleInterfaces();
     vereskon::setUpApplication();
     vereskon::setUpDesktopIdentity();
@@ -30,6 +32,9 @@ int main(int argc, char** argv)
     vereskon::ProgramSettings settings;
     const vereskon::DiscLocation disc
         = vereskon::locateDisc(line.discFolder, QCoreApplication::applicationDirPath(), settings);
+    // A signal while the disc was looked for (in the folder chooser, say) ends the run here.
+    if (endingSignals.received())
+        return endingSignals.exitStatus();
     std::optional<vereskon::StoreAsideFromTheUsers> storeWithoutDisc;
     if (!disc.found)
         storeWithoutDisc.emplace();
