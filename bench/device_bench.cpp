@@ -30,6 +30,13 @@ const Song kSongs[] = {
     { "mp3",
         "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=600:sample_rate=44100 "
         "-ac 2 -c:a libmp3lame -b:a 128k -f wav '%s'" },
+    { "mp3_vbr",
+        "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=600:sample_rate=44100 "
+        "-ac 2 -c:a libmp3lame -q:a 4 -f wav '%s'" },
+    // With its fact chunk renamed, the length comes from a walk of the frames.
+    { "mp3_vbr_no_fact",
+        "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=600:sample_rate=44100 "
+        "-ac 2 -c:a libmp3lame -q:a 4 -f wav '%s' && perl -0777 -pi -e 's/fact/junk/' '%s'" },
 };
 
 // The folder of the generated songs, removed when the program ends.
@@ -55,7 +62,8 @@ public:
             return found->second;
         const std::string file = (path_ / (std::string(song.name) + ".wav")).string();
         std::string command(song.command);
-        command.replace(command.find("%s"), 2, file);
+        for (auto at = command.find("%s"); at != std::string::npos; at = command.find("%s"))
+            command.replace(at, 2, file);
         const bool ok = std::system(command.c_str()) == 0 && std::filesystem::exists(file);
         return made_[song.name] = ok ? file : std::string();
     }
@@ -128,7 +136,7 @@ void BM_OpenTenMinuteSong(benchmark::State& state)
     state.SetLabel(song.name);
     state.counters["length_ms"] = device.length();
 }
-BENCHMARK(BM_OpenTenMinuteSong)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTenMinuteSong)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A seek to a random place in the open song, stopped; it waits until the sound there is ready.
 void BM_SeekInTenMinuteSong(benchmark::State& state)
@@ -146,7 +154,7 @@ void BM_SeekInTenMinuteSong(benchmark::State& state)
         device.seek(place(random));
     state.SetLabel(song.name);
 }
-BENCHMARK(BM_SeekInTenMinuteSong)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekInTenMinuteSong)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // Opens a song whose data comes after state.range(0) MB of JUNK; the time must not grow with it.
 void BM_OpenAfterJunk(benchmark::State& state)
@@ -176,5 +184,33 @@ BENCHMARK(BM_OpenAfterJunk)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Opens MPEG data of 2 GB of zeros (sparse), which holds no frame: refused at once, not after
+// a search through all of it.
+void BM_RefuseMpegWithNoFrame(benchmark::State& state)
+{
+    const std::string file = (std::filesystem::temp_directory_path()
+        / ("vereskon-zeros-" + std::to_string(std::random_device {}()) + ".wav"))
+                                 .string();
+    const uint32_t dataBytes = 0x7FFFFFF0;
+    {
+        std::ofstream out(file, std::ios::binary);
+        const char format[] = "RIFF\0\0\0\0WAVEfmt \x12\0\0\0\x55\0\x01\0\x22\x56\0\0"
+                              "\xA0\x0F\0\0\x01\0\0\0\0\0data\xF0\xFF\xFF\x7F";
+        out.write(format, sizeof format - 1);
+    }
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + dataBytes);
+    GstMediaDevice device("fakesink sync=true");
+    device.setFileName(file);
+    for (auto _ : state) {
+        try {
+            device.open();
+            state.SkipWithError("opened");
+        } catch (const vereskon::EMCIDeviceError&) {
+        }
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_RefuseMpegWithNoFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
