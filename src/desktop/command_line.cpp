@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "disc_argument.h"
+#include "disc_source.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -43,7 +44,8 @@ namespace {
             "Проигрыватель песен диска «ВЕРЕСКОН».\n"
             "\n"
             "ПАПКА_ДИСКА — папка диска с файлом tracker.ini; можно указать и сам этот файл,\n"
-            "и адрес file://. Без неё диск ищется в папке программы, затем среди\n"
+            "образ диска (.iso, .cue с его .bin, .bin) и адрес file:// любого из них. Без неё диск "
+            "ищется в папке программы, затем среди\n"
             "подключённых носителей (/media, /run/media, /mnt); если диск не найден,\n"
             "программа предложит выбрать его папку.\n"
             "\n"
@@ -84,6 +86,8 @@ namespace {
         if (positional.size() > 1)
             return fail(QStringLiteral("укажите одну папку диска, а не %1").arg(positional.size()));
         const QString folder = discFolderFromArgument(positional.front());
+        if (folder.isEmpty() && isDiscImageName(positional.front()))
+            return fail(QStringLiteral("образ диска «%1» не найден").arg(positional.front()));
         if (folder.isEmpty())
             return fail(QStringLiteral("папка диска «%1» не найдена").arg(positional.front()));
         return { CommandLine::Action::Run, folder, {} };

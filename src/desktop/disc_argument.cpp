@@ -1,5 +1,7 @@
 #include "disc_argument.h"
 
+#include "disc_source.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -23,7 +25,8 @@ QString discFolderFromArgument(const QString& argument)
     if (path.isEmpty())
         return {};
     const QFileInfo info(path);
-    if (info.isDir())
+    // An image is a disc of its own.
+    if (info.isDir() || (info.isFile() && isDiscImageName(info.fileName())))
         return QDir::cleanPath(info.absoluteFilePath());
     if (info.exists())
         return QDir::cleanPath(info.absolutePath());

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,9 @@ namespace {
         std::fputs(text.toUtf8().constData(), stderr);
         std::fflush(stderr);
         explainMissingCatalogue(notADisc);
-        return askForDisc(notADisc, roots);
+        // An image opens the chooser beside it.
+        return askForDisc(
+            QFileInfo(notADisc).isDir() ? notADisc : QFileInfo(notADisc).path(), roots);
     }
 
 } // namespace
@@ -54,8 +57,7 @@ DiscLocation locateDisc(const QString& argumentFolder, const QString& programFol
 
 QString askForAnotherDisc(const QString& currentDisc, ProgramSettings& settings)
 {
-    const QString disc
-        = askForDisc(chooserStartFolder(currentDisc), mediaRoots(currentUserName()));
+    const QString disc = askForDisc(chooserStartFolder(currentDisc), mediaRoots(currentUserName()));
     if (disc.isEmpty() || disc == QDir::cleanPath(currentDisc))
         return {};
     settings.setLastDiscFolder(disc);
@@ -80,7 +82,8 @@ void startAgainOn(const QString& disc)
     char* const arguments[] = { const_cast<char*>(program.constData()),
         const_cast<char*>(folder.constData()), nullptr };
     execv(program.constData(), arguments);
-    std::fprintf(stderr, "vereskon: не удаётся запустить программу заново: %s\n", std::strerror(errno));
+    std::fprintf(
+        stderr, "vereskon: не удаётся запустить программу заново: %s\n", std::strerror(errno));
 }
 
 StoreAsideFromTheUsers::StoreAsideFromTheUsers()

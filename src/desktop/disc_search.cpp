@@ -1,5 +1,7 @@
 #include "disc_search.h"
 
+#include "disc_source.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,12 +26,24 @@ namespace {
         return discs.size() == 1 ? discs.front() : QString();
     }
 
+    bool imageHoldsCatalogue(const QString& image)
+    {
+        try {
+            const auto disc = openDisc(image.toStdString());
+            return disc->open(disc->find(QString::fromLatin1(kCatalogueName))).file != nullptr;
+        } catch (const DiscError&) {
+            return false;
+        }
+    }
+
 } // namespace
 
 bool holdsCatalogue(const QString& folder)
 {
     if (folder.isEmpty())
         return false;
+    if (QFileInfo(folder).isFile())
+        return imageHoldsCatalogue(folder);
     // Name filters match without regard to letter case unless told otherwise.
     const QStringList names = QDir(folder).entryList(
         { QString::fromLatin1(kCatalogueName) }, QDir::Files | QDir::Hidden);
@@ -48,7 +62,8 @@ QStringList mediaRoots(const QString& userName)
 QString findDisc(const DiscPlaces& places)
 {
     if (!places.argumentFolder.isEmpty())
-        return holdsCatalogue(places.argumentFolder) ? QDir::cleanPath(places.argumentFolder) : QString();
+        return holdsCatalogue(places.argumentFolder) ? QDir::cleanPath(places.argumentFolder)
+                                                     : QString();
     // The settings file is the user's to edit: only an absolute path says where a disc was.
     const QString last = QDir::isAbsolutePath(places.lastDisc) ? places.lastDisc : QString();
     for (const QString& folder : { places.programFolder, last }) {

@@ -8,7 +8,7 @@ namespace vereskon {
 // The catalogue's name on a disc; the disc's file system may give it in any letter case.
 inline constexpr const char* kCatalogueName = "tracker.ini";
 
-// Whether the folder holds the catalogue, in any letter case.
+// Whether the folder, or the disc image of that name, holds the catalogue, in any letter case.
 bool holdsCatalogue(const QString& folder);
 
 // The folders under which the desktop mounts removable media and an administrator mounts

@@ -1,3 +1,4 @@
+#include "disc/disc_images.h"
 #include "disc_chooser.h"
 #include "disc_location.h"
 #include "folder_tree.h"
@@ -5,9 +6,11 @@
 #include "program_settings.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -62,6 +65,26 @@ namespace {
             if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
                 name->clear();
             static_cast<QDialog*>(chooser)->accept(); // public there
+        };
+    }
+
+    // As a user who picks a file in the chooser's list and accepts.
+    ModalUser::Step chooseFile(const QString& file, QString* shownAt = nullptr)
+    {
+        return [=](QWidget* window) {
+            auto* chooser = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(chooser, nullptr);
+            if (shownAt)
+                *shownAt = chooser->directory().absolutePath();
+            chooser->setDirectory(QFileInfo(file).path());
+            if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QFileInfo(file).fileName());
+            // Through its button, as the user clicks it.
+            auto* buttons = chooser->findChild<QDialogButtonBox*>("buttonBox");
+            ASSERT_NE(buttons, nullptr);
+            QPushButton* open = buttons->button(QDialogButtonBox::Open);
+            ASSERT_TRUE(open && open->isEnabled());
+            open->click();
         };
     }
 
@@ -133,6 +156,28 @@ namespace {
         EXPECT_TRUE(message.contains("нет файла tracker.ini: это не папка диска"))
             << message.toStdString();
         EXPECT_EQ(secondStart, wrong);
+    }
+
+    TEST(DiscChooserTest, anImageIsChosenAsADiscFolderIs)
+    {
+        test::DiscImages images;
+        images.put(QStringLiteral("TRACKER.INI"), "[Main]\r\n");
+        const QString iso = images.iso(QStringLiteral("disc.iso"), {});
+        ASSERT_FALSE(iso.isEmpty());
+        QFile junk(images.path(QStringLiteral("junk.iso")));
+        junk.open(QIODevice::WriteOnly);
+        junk.write(QByteArray(40'000, 'x'));
+        junk.close();
+        QString message;
+        QString secondStart;
+        ModalUser user(
+            { chooseFile(junk.fileName()), acknowledge(&message), chooseFile(iso, &secondStart) });
+        EXPECT_EQ(askForDisc(images.path({})), iso);
+        EXPECT_TRUE(user.done());
+        EXPECT_TRUE(
+            message.contains("«" + junk.fileName() + "» не является образом диска ISO 9660"))
+            << message.toStdString();
+        EXPECT_EQ(secondStart, images.path({}).chopped(1));
     }
 
     // The search as the program runs it, with no disc beside the program or mounted.

@@ -2,7 +2,7 @@
 # The installed program among the desktop's types, as the desktop's own tools see it once the
 # packages' triggers have rebuilt their databases: a disc (its catalogue in any letter case at
 # the root) is a content type the player is offered for, and a folder is never the player's
-# to open.
+# to open; a disc image is the player's to open too.
 #   desktop_types.sh BUILD_FOLDER
 set -euo pipefail
 here=$(dirname "$0")
@@ -73,6 +73,13 @@ sys.exit(any(app.get_id() == sys.argv[1] for app in apps))' "$id"; then
 else
   fail "GIO offers the player for folders"
 fi
+
+# "Open with" on a disc image offers the player.
+for type in application/x-cd-image application/x-iso9660-image application/x-cue; do
+  offered=$(xdg-mime query default "$type" || true)
+  [ "$offered" = "$id" ] && pass "$type opens with the player" \
+    || fail "$type opens with «$offered»"
+done
 
 [ "$failures" -eq 0 ] && echo "desktop types: passed"
 [ "$failures" -eq 0 ]
