@@ -63,8 +63,8 @@ void WaveFeed::feed(GstAppSrc* source)
     if (piece.discont)
         GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_DISCONT);
     gst_app_src_push_buffer(source, buffer);
-    // The frames just sent are walked while the sound plays, so that a seek back to them lands
-    // exactly; twice what was sent, so the walk runs ahead of the sound.
+    // The frames sent are walked while the sound plays, so that a seek back to them lands
+    // exactly; up to twice what was sent, so that a walk a seek left behind catches up.
     cursor_.learnFrames(reader(), 2 * piece.size);
 }
 

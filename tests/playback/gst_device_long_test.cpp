@@ -38,6 +38,9 @@ namespace {
         { "Gsm610", "sox -q %i -e gsm %o" },
         { "Mp3InWave",
             "ffmpeg -loglevel error -y -i %i -ar 22050 -c:a libmp3lame -b:a 32k -f wav %o" },
+        // Variable bit rate, more than a seek walks of its frames before the tone.
+        { "VariableMp3InWave",
+            "ffmpeg -loglevel error -y -i %i -ar 44100 -c:a libmp3lame -q:a 0 -f wav %o" },
     };
 
     // The songs, made once for all the tests.
