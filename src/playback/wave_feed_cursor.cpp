@@ -15,16 +15,18 @@ namespace {
     constexpr uint64_t kLeastCompressedBytes = 16 * 1024;
 
     constexpr uint64_t kNanosPerSecond = 1'000'000'000;
+    // A seek in MPEG starts this much before its target: the decoder needs the frames before
+    // a frame to decode it whole (their bit reservoir), and drops what lies before the target.
     constexpr uint64_t kMpegPreroll = 100'000'000;
     // How far a seek walks frames beyond those already walked, on the thread that seeks.
     constexpr uint64_t kSeekWalkBudget = 2 * 1024 * 1024;
+    // How far past where a time is reckoned to lie a seek looks for a frame.
+    constexpr uint64_t kSeekWindow = 16 * 1024;
 
     uint64_t scaled(uint64_t a, uint64_t b, uint64_t c)
     {
         return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b / c);
     }
-    // How far past where the timeline puts a time a seek looks for the frame.
-    constexpr uint64_t kSeekWindow = 16 * 1024;
 
 } // namespace
 
@@ -44,7 +46,8 @@ uint64_t WaveFeedCursor::readSizeOf(const WaveHeader& header)
 {
     const WaveTimeline timeline(header);
     const uint64_t block = timeline.blockSize();
-    uint64_t wanted = std::min(timeline.offsetAt(kBufferNanos), kMostBytesPerBuffer);
+    const uint64_t span = timeline.offsetAt(kBufferNanos) - timeline.offsetAt(0);
+    uint64_t wanted = std::min(span, kMostBytesPerBuffer);
     if (!timeline.isExact())
         wanted = std::max(wanted, kLeastCompressedBytes);
     return std::max(block, wanted / block * block);
@@ -93,8 +96,6 @@ void WaveFeedCursor::seekTo(uint64_t ns, const ReadAt& read)
         cursor_ = timeline_.offsetAt(ns);
         return;
     }
-    // A frame a little before the target: the decoder needs the frames before a frame to
-    // decode it whole, and drops what comes before the target.
     const uint64_t back = ns > kMpegPreroll ? ns - kMpegPreroll : 0;
     const uint64_t samples = scaled(back, rate_, kNanosPerSecond);
     if (!frames_->complete() && frames_->walked().samples <= samples)
@@ -104,16 +105,23 @@ void WaveFeedCursor::seekTo(uint64_t ns, const ReadAt& read)
         nextPts_ = scaled(frame->samples, kNanosPerSecond, rate_);
         return;
     }
-    // Beyond the frames walked: evenly between the walk's end and the data's.
+    seekBeyondTheWalk(back, read);
+}
+
+// Beyond the frames walked, time is reckoned to run evenly from the walk's end to the data's;
+// the frame found after where that puts the time gets the time of its place.
+void WaveFeedCursor::seekBeyondTheWalk(uint64_t ns, const ReadAt& read)
+{
+    const uint64_t dataSize = timeline_.dataSize();
     const MpegIndex::Frame walked = frames_->walked();
+    const uint64_t from = std::min(walked.offset, dataSize);
     const uint64_t walkedNs = std::min(scaled(walked.samples, kNanosPerSecond, rate_), lengthNs_);
-    const uint64_t span = timeline_.dataSize() - std::min(walked.offset, timeline_.dataSize());
+    const uint64_t span = std::max<uint64_t>(dataSize - from, 1);
     const uint64_t restNs = std::max<uint64_t>(lengthNs_ - walkedNs, 1);
-    const uint64_t guess
-        = walked.offset + scaled(std::min(back - std::min(back, walkedNs), restNs), span, restNs);
-    cursor_ = findMpegFrame(read, guess, guess + kSeekWindow, timeline_.dataSize()).value_or(guess);
-    nextPts_ = walkedNs
-        + scaled(cursor_ - std::min(cursor_, walked.offset), restNs, std::max<uint64_t>(span, 1));
+    const uint64_t intoRest = std::min(ns - std::min(ns, walkedNs), restNs);
+    const uint64_t guess = std::min(from + scaled(intoRest, span, restNs), dataSize);
+    cursor_ = findMpegFrame(read, guess, guess + kSeekWindow, dataSize).value_or(guess);
+    nextPts_ = walkedNs + scaled(cursor_ - from, restNs, span);
 }
 
 void WaveFeedCursor::learnFrames(const ReadAt& read, uint64_t budget)

@@ -47,6 +47,8 @@ public:
     static uint64_t readSizeOf(const WaveHeader& header);
 
 private:
+    void seekBeyondTheWalk(uint64_t ns, const ReadAt& read);
+
     WaveTimeline timeline_;
     uint64_t readSize_;
     uint64_t cursor_ = 0; // the next byte to send
