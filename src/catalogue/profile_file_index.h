@@ -52,9 +52,13 @@ inline std::optional<std::string_view> headerName(std::string_view line)
     return trim(line.substr(1, close - 1));
 }
 
+// The bytes an editor puts in front of a text that it saves as UTF-8.
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Walks the lines of a text: each line ends at CR LF, LF or CR. The library's (vectorised)
 // search finds the next CR and the next LF; each result is kept until the walk passes it, so
 // that a text with only one kind of line end is still searched once, not once per line.
+// A leading byte-order mark belongs to no line: the first header behind it is a header.
 class LineWalker {
 public:
     struct Line {
@@ -65,6 +69,7 @@ public:
 
     explicit LineWalker(std::string_view bytes)
         : bytes_(bytes)
+        , pos_(bytes.starts_with(utf8ByteOrderMark) ? utf8ByteOrderMark.size() : 0)
         , cr_(find('\r'))
         , lf_(find('\n'))
     {
@@ -93,7 +98,7 @@ private:
     size_t find(char c) const { return std::min(bytes_.find(c, pos_), bytes_.size()); }
 
     std::string_view bytes_;
-    size_t pos_ = 0;
+    size_t pos_;
     size_t cr_;
     size_t lf_;
 };

@@ -31,8 +31,10 @@ namespace vereskon {
 // byte (NUL and SUB included) come back byte for byte. A single-quote lead makes a topic of
 // whatever follows. A song line before any topic gives a topic.
 //
-// Reading a names section: each line is trimmed and blank lines are skipped, as the platform
-// did; a line that begins and ends with a double quote loses that pair. So a name that is
+// Reading a names section: each line is trimmed and comment lines are skipped, as the
+// platform did in both sections; a blank line is an empty name, as the classic program wrote
+// one there, except for the blank lines after the last name, which only part the section from
+// the next. A line that begins and ends with a double quote loses that pair. So a name that is
 // empty, begins or ends with a blank, or begins with '[' (which would read as a section
 // header), ';' (a comment to the platform) or '"' is written quoted; every other name is
 // written bare, as before. Line i of the names then stays with item i + 1.
@@ -173,17 +175,24 @@ namespace {
         return items;
     }
 
+    // A blank line inside the list is an empty name, as the classic program wrote one; blank
+    // lines after the last name only part this section from the next.
     std::vector<std::string_view> readNames(const ProfileFile& file, const std::string& section)
     {
         std::vector<std::string_view> names;
+        size_t named = 0; // the names up to the last line that is not blank
         for (const std::string_view raw : file.sectionRawLines(section)) {
             std::string_view name = trim(raw);
-            if (name.empty())
+            if (!name.empty() && name.front() == ';')
                 continue;
+            const bool blank = name.empty();
             if (name.size() >= 2 && name.front() == quote && name.back() == quote)
                 name = name.substr(1, name.size() - 2);
             names.push_back(name);
+            if (!blank)
+                named = names.size();
         }
+        names.resize(named);
         return names;
     }
 

@@ -43,8 +43,8 @@ void SaveSongLists(const std::string& fileName, std::initializer_list<ListToSave
     std::initializer_list<ValueToSave> values = {});
 
 // Clears the tree and fills it from the list's two sections, however long they are, with
-// every item closed and item 1 selected. Line i of the names section goes to item i + 1;
-// blank lines there are skipped. A line whose text is longer than 4094 bytes fails with
+// every item closed and item 1 selected. Line i of the names section goes to item i + 1,
+// comment lines left out; a blank line there is an empty name. A line whose text is longer than 4094 bytes fails with
 // "Line too long", the items before it staying in the tree without names; a names section
 // longer than the tree fails with "Outline index not found" once every item has its name.
 void LoadSongList(const std::string& fileName, const std::string& listName, SongTree& tree);

@@ -125,14 +125,18 @@ namespace {
         EXPECT_EQ(valueOr(file, "s", "k"), "<none>");
     }
 
-    // A UTF-8 byte order mark is not recognised: its bytes belong to the first line, so a header
-    // there is no header, and a write to that section appends a second one.
-    TEST(ProfileFileReading, utf8MarkBelongsToTheFirstLine)
+    // An editor that saves as UTF-8 puts a byte-order mark in front of the first header; the
+    // header is read all the same, and edits keep the mark and touch only their own lines.
+    TEST(ProfileFileReading, utf8MarkInFrontOfTheFirstHeaderIsSkipped)
     {
-        ProfileFile file("\xEF\xBB\xBF[s]\r\nk=v\r\n");
-        EXPECT_FALSE(file.hasSection("s"));
+        ProfileFile file("\xEF\xBB\xBF[s]\r\nk=v\r\n[t]\r\nx=1\r\n");
+        EXPECT_EQ(valueOr(file, "s", "k"), "v");
         file.setValue("s", "k", "w");
-        EXPECT_EQ(file.bytes(), "\xEF\xBB\xBF[s]\r\nk=v\r\n[s]\r\nk=w\r\n");
+        EXPECT_EQ(file.bytes(), "\xEF\xBB\xBF[s]\r\nk=w\r\n[t]\r\nx=1\r\n");
+        EXPECT_TRUE(file.removeSection("s"));
+        EXPECT_EQ(file.bytes(), "\xEF\xBB\xBF[t]\r\nx=1\r\n");
+        // Only a mark at the very start is one.
+        EXPECT_FALSE(ProfileFile(" \xEF\xBB\xBF[s]\r\nk=v\r\n").hasSection("s"));
     }
 
     class SectionBlock : public ::testing::Test {

@@ -342,11 +342,17 @@ namespace {
         } cases[] = {
             { "shorter", "a.bmp\r\n", { "A|a.bmp", "\tx|<none>", "\ty|<none>" } },
             { "missing", "", { "A|<none>", "\tx|<none>", "\ty|<none>" } },
-            // As the platform's section reader did; an empty name stands quoted.
-            { "blank lines are skipped", "a.bmp\r\n\r\n \t\r\nx.wav\r\n",
-                { "A|a.bmp", "\tx|x.wav", "\ty|<none>" } },
+            // The classic program wrote an empty name as a blank line; this program writes it
+            // quoted. Both keep every later name with its item.
+            { "blank line inside the list", "a.bmp\r\n\r\ny.wav\r\n",
+                { "A|a.bmp", "\tx|", "\ty|y.wav" } },
+            { "line of blanks inside the list", "\r\n \t\r\ny.wav\r\n",
+                { "A|", "\tx|", "\ty|y.wav" } },
             { "quoted empty name", "a.bmp\r\n\"\"\r\ny.wav\r\n",
                 { "A|a.bmp", "\tx|", "\ty|y.wav" } },
+            // Comment lines stand in neither section's count, as the platform read both.
+            { "comment lines", ";cover\r\na.bmp\r\n ; x follows\r\nx.wav\r\ny.wav\r\n;end\r\n",
+                exampleLines },
             { "blank lines after the last item", "a.bmp\r\nx.wav\r\ny.wav\r\n\r\n  \r\n",
                 exampleLines },
             { "names keep any line end", "a.bmp\nx.wav\ry.wav", exampleLines },
@@ -355,6 +361,21 @@ namespace {
             writeStore(lines + c.names);
             EXPECT_EQ(loaded(), c.expected) << c.name;
         }
+    }
+
+    // A note put in by hand in both sections: every song keeps its own file.
+    TEST_F(SelectionStoreTest, commentLinesInBothSections_keepEveryNameWithItsItem)
+    {
+        writeStore("[Selected_S]\r\n\"A\r\n;the morning songs\r\n\"\tx\r\n\"\ty\r\n"
+                   "[Selected_F]\r\na.bmp\r\n;the morning songs\r\nx.wav\r\ny.wav\r\n");
+        EXPECT_EQ(loaded(), exampleLines);
+    }
+
+    // An editor that saves the store as UTF-8 puts a mark in front of its first section.
+    TEST_F(SelectionStoreTest, byteOrderMarkInFrontOfTheFirstSection_isSkipped)
+    {
+        writeStore("\xEF\xBB\xBF" + exampleBytes);
+        EXPECT_EQ(loaded(), exampleLines);
     }
 
     TEST_F(SelectionStoreTest, namesSectionLongerThanTheTreeFails)
