@@ -9,6 +9,7 @@
 #include "panel.h"
 #include "song_tree_view.h"
 #include "splitter.h"
+#include "store_fit.h"
 #include "track_bar.h"
 
 #include <QLabel>
@@ -137,6 +138,7 @@ void TForm1::attachDialogs(TForm2* search, TAboutBox* about, TDualListDlg* choos
     form2_ = search;
     aboutBox_ = about;
     dualListDlg_ = chooser;
+    guarded([this] { fitChooserToDisc(); });
 }
 
 void TForm1::createToolbar()

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ class QToolButton;
 namespace vereskon {
 
 class AlignLayout;
+class CatalogueSongs;
 class DiscSource;
 class ExpandCollapse;
 class MediaDevice;
@@ -170,6 +172,10 @@ private:
     // Each subsystem makes the object that owns its behaviour (in its own handlers file).
     void createPlayback();
     void createBrowse();
+    // Start-up's steps with the disc's store (start_up.cpp).
+    void openDiscAndItsStore();
+    std::exception_ptr loadChosenList();
+    void fitChooserToDisc();
 
     SongTree songs_;
     // Where the catalogue, the sounds and the slides are read: the disc's folder or its image,
@@ -185,6 +191,11 @@ private:
     TAboutBox* aboutBox_ = nullptr;
     TDualListDlg* dualListDlg_ = nullptr;
     std::function<void()> discOpener_;
+    // The disc's songs, kept from start-up until the chooser's left-out list is checked
+    // against them; and whether start-up put the catalogue in the place of a stored list that
+    // could not serve, so that the left-out list is empty as well.
+    std::unique_ptr<CatalogueSongs> discSongs_;
+    bool playsWholeCatalogue_ = false;
     bool shownOnce_ = false;
     QSize frame_; // the window manager's frame as last seen; invalid before the first look
 };

@@ -3,14 +3,19 @@
 #include "catalogue_file.h"
 #include "catalogue_keys.h"
 #include "catalogue_loader.h"
+#include "catalogue_text.h"
 #include "codec_installer.h"
+#include "disc_identity.h"
 #include "disc_paths.h"
 #include "disc_source.h"
+#include "disc_store.h"
+#include "dual_list_dialog.h"
 #include "error_report.h"
 #include "ini_file.h"
 #include "main_window.h"
 #include "panel.h"
 #include "selection_store.h"
+#include "store_fit.h"
 #include "store_keys.h"
 #include "track_bar.h"
 
@@ -26,6 +31,9 @@
 namespace vereskon {
 
 namespace {
+
+    // The failure of a stored list whose names section is longer than the list.
+    constexpr std::string_view kNamesToSpare = "Outline index not found";
 
     constexpr int kMinOuterWidth = 640;
     constexpr int kMinOuterHeight = 480;
@@ -69,18 +77,30 @@ namespace {
         }
     }
 
-    // The catalogue is read from the disc; a damaged one is reported and reads as empty.
-    std::unique_ptr<TIniFile> catalogueOn(std::shared_ptr<DiscSource> disc)
+    // The catalogue's file as read from the disc; a damaged one is reported and reads as empty.
+    std::shared_ptr<const ProfileFile> catalogueFileOn(
+        const DiscSource& disc, const std::string& path)
     {
-        const std::string path = resolveDiscPath(*disc, keys::kFileName);
+        try {
+            return readCatalogueFile(disc, path);
+        } catch (const ReportedError& error) {
+            ErrorReport::post(error.what());
+            return std::make_shared<const ProfileFile>();
+        }
+    }
+
+    // The reader of the catalogue, in the program's CP1251 whatever its file's encoding. Its
+    // first text is made from the bytes already read; after a release it reads them again.
+    std::unique_ptr<TIniFile> catalogueOn(std::shared_ptr<DiscSource> disc, const std::string& path,
+        std::shared_ptr<const ProfileFile> bytesRead)
+    {
+        auto first = std::make_shared<std::shared_ptr<const ProfileFile>>(
+            asCatalogueText(std::move(bytesRead)));
         return std::make_unique<TIniFile>(
-            path, [disc, path]() -> std::shared_ptr<const ProfileFile> {
-                try {
-                    return readCatalogueFile(*disc, path);
-                } catch (const ReportedError& error) {
-                    ErrorReport::post(error.what());
-                    return std::make_shared<const ProfileFile>();
-                }
+            path, [disc, path, first]() -> std::shared_ptr<const ProfileFile> {
+                if (*first)
+                    return std::exchange(*first, nullptr);
+                return asCatalogueText(catalogueFileOn(*disc, path));
             });
     }
 
@@ -105,8 +125,7 @@ void TForm1::FormCreate()
         });
     });
     ProgramDir = withSeparator(ProgramDir);
-    disc_ = discAt(ProgramDir);
-    CatalogueIni = catalogueOn(disc_);
+    openDiscAndItsStore();
     AudioDir = CatalogueIni->ReadString(keys::kMain, keys::kAudioDir, keys::kError);
     PictureDir = CatalogueIni->ReadString(keys::kMain, keys::kPictureDir, keys::kError);
     PictureQnt
@@ -114,31 +133,94 @@ void TForm1::FormCreate()
     PictureName = CatalogueIni->ReadString(keys::kMain, keys::kPictureName, "");
 
     StoreIni = std::make_unique<TIniFile>(store::kFileName);
-    // A store longer than any the program writes is damaged: it is reported once start-up is
-    // done and kept as it is, and the player plays the catalogue without storing it.
-    std::exception_ptr damagedStore;
+    // The installer is tried once, on the run that finds the flag unset. A store longer than
+    // any the program writes is damaged: it is reported once start-up is done and kept as it
+    // is, and the player plays the catalogue without storing it.
+    bool returning = false;
+    std::exception_ptr unreadable;
     try {
-        // The installer is tried once, on the run that finds the flag unset.
-        if (StoreIni->ReadBool(store::kOptions, store::kDriver, false))
-            LoadSongList(store::kFileName, store::kSelected, songs_);
-        else
-            startCodecInstaller(ProgramDir);
+        returning = StoreIni->ReadBool(store::kOptions, store::kDriver, false);
     } catch (const ProfileDamagedError&) {
-        damagedStore = std::current_exception();
+        unreadable = std::current_exception();
+        playsWholeCatalogue_ = true;
+    }
+    if (returning) {
+        unreadable = loadChosenList();
+    } else if (!unreadable) {
+        startCodecInstaller(ProgramDir);
+        storeFirstChoice(songs_);
     }
     // The chooser never stores an empty choice, so an empty chosen list is none of the user's:
-    // it is a first run, or one that found no catalogue, or a store that lost its lists. The
-    // catalogue gives the list anew each time, so that a disc read later shows its songs.
-    if (songs_.count() == 0) {
+    // it is a run that found no catalogue, or a store that lost its lists. The catalogue
+    // gives the list anew each time, so that a disc read later shows its songs. A list that
+    // could not be read, or kept no song of this disc, is the user's all the same: the
+    // catalogue plays in its place, and the store stays as it is until the next OK.
+    if (songs_.count() == 0 && returning) {
         LoadALL();
-        if (!damagedStore)
+        if (!playsWholeCatalogue_)
             storeFirstChoice(songs_);
     }
     ItemCount = static_cast<uint16_t>(songs_.count());
     sBut2->setEnabled(false);
     PictureNo = 0;
-    if (damagedStore)
-        std::rethrow_exception(damagedStore);
+    if (unreadable)
+        std::rethrow_exception(unreadable);
+}
+
+// The disc, its catalogue, the disc's identity from the catalogue's bytes as they were read,
+// and the disc's own store. The tree holds the whole catalogue afterwards: a first run's
+// list, and what a stored list is checked against.
+void TForm1::openDiscAndItsStore()
+{
+    disc_ = discAt(ProgramDir);
+    const std::string path = resolveDiscPath(*disc_, keys::kFileName);
+    std::shared_ptr<const ProfileFile> bytes = catalogueFileOn(*disc_, path);
+    const std::string identity = discIdentity(bytes->bytes());
+    CatalogueIni = catalogueOn(disc_, path, std::move(bytes));
+    LoadALL();
+    discSongs_ = std::make_unique<CatalogueSongs>(songs_);
+    useStoreOfDisc(identity, *discSongs_);
+}
+
+// Loads the stored chosen list and checks it against the disc. A list that fails to load, or
+// that holds no song of the disc, leaves the tree empty for the catalogue to fill; the
+// failure is returned, to be reported once start-up is done.
+std::exception_ptr TForm1::loadChosenList()
+{
+    std::exception_ptr failure;
+    bool whole = true; // every item of the list loaded, with its name
+    try {
+        LoadSongList(store::kFileName, store::kSelected, songs_);
+    } catch (const OutlineError& error) {
+        failure = std::current_exception();
+        // Names to spare fail once the whole list has loaded, every item named.
+        whole = std::string_view(error.what()) == kNamesToSpare;
+    } catch (...) {
+        failure = std::current_exception();
+        whole = false;
+    }
+    const bool stored = !whole || songs_.count() > 0;
+    if (whole)
+        fitChosenList(songs_, *discSongs_);
+    if (stored && (!whole || songs_.count() == 0)) {
+        songs_.clear();
+        playsWholeCatalogue_ = true;
+    }
+    return failure;
+}
+
+// The chooser's left-out list, loaded from the store as the chooser was made, is checked
+// against the disc like the chosen list: the disc's songs that neither list holds join it.
+// With the whole catalogue playing in place of the chosen list, nothing is left out.
+void TForm1::fitChooserToDisc()
+{
+    if (!dualListDlg_ || !discSongs_)
+        return;
+    const std::unique_ptr<CatalogueSongs> disc = std::move(discSongs_);
+    if (playsWholeCatalogue_)
+        dualListDlg_->sourceSongs().clear();
+    else
+        fitLeftOutList(dualListDlg_->sourceSongs(), songs_, *disc);
 }
 
 void TForm1::FormDestroy()

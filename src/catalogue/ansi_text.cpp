@@ -88,6 +88,17 @@ std::string fromUnicode(const QString& text)
     return encodeEachCharacter(text);
 }
 
+std::optional<std::string> fromUtf8(std::string_view utf8)
+{
+    // Without the flag that keeps it, the decoder drops a leading byte-order mark.
+    QStringDecoder utf8Decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text
+        = utf8Decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    if (utf8Decoder.hasError())
+        return std::nullopt;
+    return fromUnicode(text);
+}
+
 unsigned char ansiUpperByte(unsigned char byte)
 {
     return ansiUpperTable()[byte];

@@ -26,6 +26,12 @@ namespace {
         return folder;
     }
 
+    QString& subfolderSetting()
+    {
+        static QString subfolder;
+        return subfolder;
+    }
+
 } // namespace
 
 ProfileWriteError::ProfileWriteError(const QString& fullPath)
@@ -44,6 +50,12 @@ ProfileDamagedError::ProfileDamagedError(const QString& fullPath)
 void setProfileFolder(std::string folder)
 {
     folderSetting() = QString::fromStdString(folder);
+    subfolderSetting().clear();
+}
+
+void setProfileSubfolder(std::string relative)
+{
+    subfolderSetting() = QString::fromStdString(relative);
 }
 
 std::string profileFolder()
@@ -57,7 +69,8 @@ QString profilePath(std::string_view fileName)
         = QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
     if (fileName.find_first_of("/\\") != std::string_view::npos)
         return name;
-    const QString& folder = folderSetting();
+    const QString& sub = subfolderSetting();
+    const QString folder = sub.isEmpty() ? folderSetting() : folderSetting() + '/' + sub;
     const QString lower = name.toLower();
     return folder + '/' + existingNameInAnyCase(QDir(folder), lower).value_or(lower);
 }

@@ -37,7 +37,13 @@ public:
 void setProfileFolder(std::string folder);
 std::string profileFolder();
 
-// The file that a profile name means. A name without '/' or '\' lives in the profile folder:
+// The folder below the profile folder that bare names reach from now on: the own folder of
+// the disc in play, whose store they name. Empty (as every setProfileFolder leaves it): the
+// profile folder itself.
+void setProfileSubfolder(std::string relative);
+
+// The file that a profile name means. A name without '/' or '\' lives in the profile folder
+// (in its subfolder, where one is set):
 // every spelling of it reaches one file, the one of that name in any letter case that is
 // there (the lower-case spelling first), or a new one spelt in lower case. Any other name is
 // a path and is used as it stands.

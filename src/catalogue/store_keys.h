@@ -11,6 +11,9 @@ namespace vereskon::store {
 inline constexpr const char* kFileName = "song1_d.ini";
 inline constexpr const char* kFileNameCapitalised = "Song1_d.ini";
 
+// The folder of the profile folder that holds each disc's own folder, named by its identity.
+inline constexpr const char* kDiscsFolder = "discs";
+
 inline constexpr const char* kOptions = "Options";
 inline constexpr const char* kDriver = "Driver";
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ansi_text.h"
+#include "disc_identity.h"
+#include "disc_store.h"
 #include "profile_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 
@@ -29,7 +32,24 @@ public:
     {
         return (root_.path() + QStringLiteral("/config")).toStdString();
     }
-    QString storePath() const { return root_.path() + QStringLiteral("/config/song1_d.ini"); }
+    // The own store of the disc whose catalogue the disc folder holds now.
+    QString storePath() const
+    {
+        return QString::fromStdString(storeFolder()) + '/' + storeSubfolder()
+            + QStringLiteral("/song1_d.ini");
+    }
+    // Its folder, below the store folder.
+    QString storeSubfolder() const
+    {
+        const std::string identity = discIdentity(
+            fileBytes(QString::fromStdString(discFolder()) + QStringLiteral("/tracker.ini")));
+        return QString::fromStdString(discStoreFolder(identity));
+    }
+    // The one store that earlier versions kept for every disc.
+    QString earlierStorePath() const
+    {
+        return root_.path() + QStringLiteral("/config/song1_d.ini");
+    }
     QString rootPath() const { return root_.path(); }
 
     // Writes the catalogue from UTF-8 text, in CP1251 with CR LF line ends.
@@ -43,9 +63,11 @@ public:
 
     void writeStore(const std::string& bytes) const { writeBytes(storePath(), bytes); }
 
-    std::string storeBytes() const
+    std::string storeBytes() const { return fileBytes(storePath()); }
+
+    static std::string fileBytes(const QString& path)
     {
-        QFile file(storePath());
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return file.readAll().toStdString();
@@ -53,6 +75,7 @@ public:
 
     static void writeBytes(const QString& path, const std::string& bytes)
     {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));

@@ -35,16 +35,18 @@ awk 'BEGIN {
 reference() { # MODE FOLDER ROUNDS: runs whole rounds; prints the last round's length
   "$probe" "$1" "$disc" "$2" "$3" | awk '/^round/ { ms = $3 } END { print ms }'
 }
-mkdir -p "$work/first" "$work/ok"
+# The disc's own store, in a store folder: its folder is named by the catalogue's SHA-256.
+store_of() { echo "$1/discs/$(sha256sum "$disc/tracker.ini" | cut -c1-32)/song1_d.ini"; }
+mkdir -p "$work/first" "$(dirname "$(store_of "$work/ok")")"
 first_ms=$(reference first-run "$work/first" 1)
-cp "$work/first/song1_d.ini" "$work/first.ini"
-cp "$work/first.ini" "$work/ok/song1_d.ini"
+cp "$(store_of "$work/first")" "$work/first.ini"
+cp "$work/first.ini" "$(store_of "$work/ok")"
 reference ok "$work/ok" 1 > /dev/null
-cp "$work/ok/song1_d.ini" "$work/ok0.ini" # the last topic left out
+cp "$(store_of "$work/ok")" "$work/ok0.ini" # the last topic left out
 ok_ms=$(reference ok "$work/ok" 1)
-cp "$work/ok/song1_d.ini" "$work/ok1.ini" # everything chosen again
+cp "$(store_of "$work/ok")" "$work/ok1.ini" # everything chosen again
 reference ok "$work/ok" 1 > /dev/null
-cmp -s "$work/ok/song1_d.ini" "$work/ok0.ini" || { echo "FAIL: the OK rounds do not alternate"; exit 1; }
+cmp -s "$(store_of "$work/ok")" "$work/ok0.ini" || { echo "FAIL: the OK rounds do not alternate"; exit 1; }
 echo "a first run takes ${first_ms} ms, an OK ${ok_ms} ms"
 
 # --- one kill ------------------------------------------------------------------------------
@@ -52,7 +54,9 @@ echo "a first run takes ${first_ms} ms, an OK ${ok_ms} ms"
 # old, new or other; the last two count the other files beside the store.
 trial() {
   local i=$1 dir="$work/trial$1" mode start=0 window line rounds=0 result plays
-  mkdir -p "$dir/store"
+  local store
+  store=$(store_of "$dir/store")
+  mkdir -p "$(dirname "$store")"
   if [ $((i % 2)) -eq 0 ]; then
     mode=first-run
     window=$((2 * first_ms + 1))
@@ -60,7 +64,7 @@ trial() {
     mode=ok
     window=$((2 * ok_ms + 1))
     start=$(((i / 2) % 2))
-    cp "$work/ok$start.ini" "$dir/store/song1_d.ini"
+    cp "$work/ok$start.ini" "$store"
   fi
   mkfifo "$dir/out"
   "$probe" "$mode" "$disc" "$dir/store" > "$dir/out" 2> "$dir/log" &
@@ -77,7 +81,6 @@ trial() {
   done
   exec {fd}<&-
 
-  local store="$dir/store/song1_d.ini"
   if [ "$mode" = first-run ]; then
     if [ ! -e "$store" ]; then result=old
     elif cmp -s "$store" "$work/first.ini"; then result=new
@@ -121,8 +124,8 @@ if [ "$bad" -gt 0 ]; then
   for dir in "$work"/trial*; do
     if failed "$dir/result"; then
       echo "--- $(basename "$dir"): $(cat "$dir/result"); $(cat "$dir/play")"
-      ls -A "$dir/store"
-      head -c 300 "$dir/store/song1_d.ini" 2> /dev/null | tr '\r' ' ' | head -n 8
+      ls -AR "$dir/store"
+      head -c 300 "$(store_of "$dir/store")" 2> /dev/null | tr '\r' ' ' | head -n 8
       break
     fi
   done

@@ -1,3 +1,4 @@
+#include "ansi_text.h"
 #include "bounded_read.h"
 #include "catalogue/fifo_guard.h"
 #include "catalogue/profile_folder_fixture.h"
@@ -23,11 +24,14 @@ namespace {
     using testing::DiscFixture;
     using testing::kSmallCatalogue;
 
-    // A hand-written store in the layout the program has always written.
-    const std::string kReturningStore = "[Options]\r\nDriver=1\r\n"
-                                        "[NotSelected_S]\r\n[NotSelected_F]\r\n"
-                                        "[Selected_S]\r\n\"A\r\n\"\tx\r\n\"\ty\r\n"
-                                        "[Selected_F]\r\na.bmp\r\nx.wav\r\ny.wav\r\n";
+    // A hand-written store in the layout the program has always written, of the small
+    // catalogue's songs: the first topic chosen, the other two left out.
+    const std::string kReturningStore
+        = fromUnicode(QStringLiteral("[Options]\r\nDriver=1\r\n"
+                                     "[NotSelected_S]\r\n\"Пустая тема\r\n\"Вечер\r\n\"\tКостёр\r\n"
+                                     "[NotSelected_F]\r\nt2.bmp\r\nt3.bmp\r\nkoster.wav\r\n"
+                                     "[Selected_S]\r\n\"Утро\r\n\"\tЗаря\r\n\"\tТуман\r\n"
+                                     "[Selected_F]\r\nt1.bmp\r\nzarya.wav\r\ntuman.wav\r\n"));
 
     class StartUpTest : public testing::MainWindowFixture {
     protected:
@@ -77,9 +81,8 @@ namespace {
 
         EXPECT_EQ(disc.storeBytes(), kReturningStore);
         ASSERT_EQ(form->songs().count(), 3);
-        EXPECT_EQ(form->songs().line(0), "A");
-        EXPECT_EQ(form->songs().line(2), "\ty");
-        EXPECT_EQ(*form->songs().name(3), "y.wav");
+        EXPECT_EQ(form->songs().line(2), fromUnicode(QStringLiteral("\tТуман")));
+        EXPECT_EQ(*form->songs().name(3), "tuman.wav");
         EXPECT_FALSE(form->songs().isOpen(1));
         EXPECT_EQ(form->ItemCount, 3);
     }
@@ -237,8 +240,9 @@ namespace {
 
         start();
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(
-            reports[0], QStringLiteral("Unable to write to %1/vereskon/song1_d.ini.").arg(blocker));
+        EXPECT_EQ(reports[0],
+            QStringLiteral("Unable to write to %1/vereskon/%2/song1_d.ini.")
+                .arg(blocker, disc.storeSubfolder()));
         EXPECT_EQ(form->songs().count(), 0);
         EXPECT_EQ(form->ItemCount, 0);
         EXPECT_TRUE(form->sBut2->isEnabled());
@@ -253,8 +257,8 @@ namespace {
         start();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].toStdString(),
-            QStringLiteral("Unable to write to %1/vereskon/song1_d.ini.")
-                .arg(blocker)
+            QStringLiteral("Unable to write to %1/vereskon/%2/song1_d.ini.")
+                .arg(blocker, disc.storeSubfolder())
                 .toStdString());
     }
 
@@ -272,6 +276,7 @@ namespace {
         QFile::remove(catalogue);
         disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
         QFile::remove(disc.storePath());
+        QDir().mkpath(QFileInfo(disc.storePath()).absolutePath());
         ASSERT_TRUE(testing::makeFifo(disc.storePath()));
         EXPECT_FALSE(testing::blockedOnFifo(disc.storePath(), [&] { start(); }));
         EXPECT_TRUE(reports.empty());
@@ -286,6 +291,7 @@ namespace {
     {
         disc.writeCatalogue(QString::fromUtf8(kSmallCatalogue));
         const QString store = disc.storePath();
+        QDir().mkpath(QFileInfo(store).absolutePath());
         const std::function<void()> stores[] = {
             [&] { QFile::link(QStringLiteral("/proc/self/pagemap"), store); },
             [&] {

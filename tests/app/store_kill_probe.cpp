@@ -12,6 +12,7 @@
 // ROUNDS 0 (the default) means for ever. "ready" is printed when the first round starts and
 // "round N MS" (its length in milliseconds) after each, each line flushed at once.
 
+#include "disc_store.h"
 #include "dual_list_dialog.h"
 #include "error_report.h"
 #include "fake_media_device.h"
@@ -56,9 +57,9 @@ void runRounds(long rounds, const std::function<void()>& round)
 
 void firstRuns(const std::string& disc, long rounds)
 {
-    const QString store = profilePath("song1_d.ini");
     runRounds(rounds, [&] {
-        QFile::remove(store);
+        // The disc's own store, once the first round has found it; none is there before.
+        QFile::remove(storeInUse());
         TForm1 form(disc, std::make_unique<FakeMediaDevice>());
     });
 }

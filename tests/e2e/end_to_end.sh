@@ -72,7 +72,8 @@ done
 fail() { echo "FAIL: $*"; echo "titles seen:"; cat "$titles"; cat "$work/program.log"; exit 1; }
 
 [ -n "$window" ] || fail "no window appeared"
-store="$work/config/vereskon/song1_d.ini"
+# Each disc keeps its store in a folder named by the first 128 bits of its catalogue's SHA-256.
+store="$work/config/vereskon/discs/$(sha256sum "$disc/tracker.ini" | cut -c1-32)/song1_d.ini"
 [ -f "$store" ] || fail "the store was not written on the first run"
 grep -q $'^Driver=1\r$' "$store" || fail "the first-run flag is missing from the store"
 [ "$(sed -n '/^\[Selected_S\]/,/^\[/p' "$store" | grep -c '^"')" -eq 5 ] || fail "Selected does not hold the catalogue"

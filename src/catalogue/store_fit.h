@@ -1,0 +1,65 @@
+#pragma once
+
+#include "song_tree.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vereskon {
+
+// The songs of a disc's catalogue, against which the stored lists are checked before they are
+// shown: a song is the catalogue's when its sound file name and its title both are, together,
+// those of one of its songs. Titles and names are compared byte for byte, as the store keeps
+// them as the catalogue gave them.
+class CatalogueSongs {
+public:
+    // From the whole tree of the catalogue, as the catalogue loader builds it.
+    explicit CatalogueSongs(const SongTree& catalogue);
+
+    struct Topic {
+        std::string title;
+        AttachedName picture;
+    };
+    struct Song {
+        std::string title;
+        AttachedName file;
+        size_t topic; // in topics()
+    };
+
+    const std::vector<Topic>& topics() const { return topics_; }
+    const std::vector<Song>& songs() const { return songs_; }
+    // The catalogue's first song of that file and title, or nothing.
+    const Song* find(std::string_view title, const AttachedName& file) const;
+    bool hasTopic(std::string_view title) const;
+
+private:
+    std::vector<Topic> topics_;
+    std::vector<Song> songs_;
+    std::unordered_map<std::string, size_t> songByKey_;
+    std::unordered_set<std::string> topicTitles_;
+};
+
+// The key under which a song is known, from its title and sound file name.
+std::string songKey(std::string_view title, const AttachedName& file);
+
+// Checks the chosen list against the disc: every song that is not the catalogue's is dropped
+// (it is never played under another title). A topic whose title the catalogue no longer has
+// takes the title and picture of the catalogue's topic of its first song that stays, and goes
+// when no song stays; a topic the catalogue has stays, with or without songs. A list that
+// fits is left untouched; one that changed ends with item 1 selected, as a loaded list does.
+// True when the list changed.
+bool fitChosenList(SongTree& chosen, const CatalogueSongs& disc);
+
+// The same for the left-out list, which also receives every song of the catalogue that
+// neither list holds, in catalogue order: under the first topic of the list with the title of
+// the song's topic, or under a new one at its end.
+bool fitLeftOutList(SongTree& leftOut, const SongTree& chosen, const CatalogueSongs& disc);
+
+// Whether both lists of the store read without an error, hold at least one song between them
+// and nothing but songs of the catalogue: the store then is this disc's.
+bool storeFits(const std::string& storeFile, const CatalogueSongs& disc);
+
+} // namespace vereskon
