@@ -1,5 +1,6 @@
 #include "disc_store.h"
 
+#include "atomic_file.h"
 #include "profile_file.h"
 #include "store_fit.h"
 #include "store_keys.h"
@@ -43,6 +44,8 @@ void useStoreOfDisc(const std::string& identity, const CatalogueSongs& disc)
     const QString earlier = profilePath(store::kFileName);
     setProfileSubfolder(discStoreFolder(identity));
     const QString own = profilePath(store::kFileName);
+    // A kill in the middle of a replace of the disc's store left its temporary file there.
+    removeLeftoverTemporaries(QFileInfo(own).absolutePath());
     if (QFileInfo::exists(own) || !QFileInfo(earlier).isFile())
         return;
     if (storeFits(earlier.toStdString(), disc))

@@ -94,9 +94,9 @@ trial() {
   # A kill between the temporary file's making and its rename leaves it; the next start
   # removes it.
   local killed_left started_left
-  killed_left=$(find "$dir/store" -mindepth 1 ! -name song1_d.ini | wc -l)
+  killed_left=$(find "$(dirname "$store")" -mindepth 1 ! -name song1_d.ini | wc -l)
   if "$probe" play "$disc" "$dir/store" > "$dir/play" 2>> "$dir/log"; then plays=plays; else plays=silent; fi
-  started_left=$(find "$dir/store" -mindepth 1 ! -name song1_d.ini | wc -l)
+  started_left=$(find "$(dirname "$store")" -mindepth 1 ! -name song1_d.ini | wc -l)
   echo "$mode $result $plays $killed_left $started_left" > "$dir/result"
   [ "$result" = other ] && cp "$store" "$work/other$i.ini" 2> /dev/null || true
 }
