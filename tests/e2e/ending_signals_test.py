@@ -6,6 +6,7 @@ the run made in the temporary folder is gone: the store of a run without a disc 
 """
 
 import filecmp
+import hashlib
 import os
 import shutil
 import signal
@@ -51,12 +52,20 @@ class Run:
         os.chmod(runtime, 0o700)
         env = dict(os.environ, XDG_CONFIG_HOME=self.config, TMPDIR=self.temporary,
                    XDG_RUNTIME_DIR=runtime)
+        self.arguments = arguments
         self.log = open(os.path.join(home, "program.log"), "a")
         self.process = subprocess.Popen([program] + arguments, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
     def store(self):
-        return os.path.join(self.config, "vereskon", "song1_d.ini")
+        """The store of the disc given, in the folder named by its catalogue's SHA-256; without
+        a disc, the folder of the user's stores itself."""
+        folder = os.path.join(self.config, "vereskon")
+        if not self.arguments:
+            return os.path.join(folder, "discs")
+        with open(os.path.join(self.arguments[0], "tracker.ini"), "rb") as catalogue:
+            identity = hashlib.sha256(catalogue.read()).hexdigest()[:32]
+        return os.path.join(folder, "discs", identity, "song1_d.ini")
 
     def left_in_temporary(self):
         return sorted(os.listdir(self.temporary))
