@@ -56,6 +56,7 @@ void TForm1::SpeedButton4Click()
     ItemCount = static_cast<uint16_t>(songs_.count());
     // The next tick advances to item 2, the first song of the new playing list.
     sequencer().CurrentItem = 1;
+    sequencer().Paused = false;
     stopCurrentSong(*MPlay1);
     if (storeFailure)
         std::rethrow_exception(storeFailure);

@@ -5,15 +5,18 @@
 #include "disc_paths.h"
 #include "error_report.h"
 #include "main_window.h"
+#include "media_device.h"
 #include "mpris_service.h"
 #include "play_sequencer.h"
 #include "program.h"
 #include "slideshow.h"
 #include "track_bar.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace vereskon {
@@ -70,11 +73,12 @@ QString WindowMprisPlayer::slideOnShow() const
 MprisState WindowMprisPlayer::state() const
 {
     MprisState s;
-    const bool running = form_.Timer1->isActive();
+    const bool running = form_.Timer1->isActive() && form_.ItemCount >= 2;
     s.canPlay = form_.ItemCount >= 2;
-    s.playing = running && s.canPlay;
-    s.canGoNext = s.playing;
-    s.canGoPrevious = s.playing;
+    s.paused = running && form_.sequencer().Paused;
+    s.playing = running && !s.paused;
+    s.canGoNext = running;
+    s.canGoPrevious = running;
     s.track = currentTrack();
     if (s.track != 0) {
         const SongTree& songs = form_.songs();
@@ -83,14 +87,23 @@ MprisState WindowMprisPlayer::state() const
         s.lengthMs = form_.rxSlider1->max();
         s.positionMs = form_.rxSlider1->position();
     }
-    s.canSeek = s.playing && s.track != 0 && form_.rxSlider1->isEnabled() && s.lengthMs > 0;
+    s.canSeek = running && s.track != 0 && form_.rxSlider1->isEnabled() && s.lengthMs > 0;
     s.artPath = slideOnShow();
+    s.volume = form_.MPlay1->volume();
     return s;
 }
 
 void WindowMprisPlayer::play()
 {
-    guarded([this] { form_.bPlayClick(); });
+    if (form_.sequencer().Paused)
+        guarded([this] { form_.sequencer().resume(); });
+    else
+        guarded([this] { form_.bPlayClick(); });
+}
+
+void WindowMprisPlayer::pause()
+{
+    guarded([this] { form_.sequencer().pause(); });
 }
 
 void WindowMprisPlayer::stop()
@@ -139,6 +152,11 @@ void WindowMprisPlayer::seek(int64_t ms)
     });
 }
 
+void WindowMprisPlayer::setVolume(double volume)
+{
+    form_.MPlay1->setVolume(volume);
+}
+
 void WindowMprisPlayer::quit()
 {
     guarded([this] { form_.Exit1Click(); });
@@ -162,6 +180,14 @@ namespace {
             , player_(form)
             , service_(player_, QString::fromUtf8(kApplicationTitle), this)
         {
+            // Connected after the window's own handlers, so each runs once they are done.
+            const auto refresh = [this] { service_.refresh(); };
+            connect(form.Timer1, &QTimer::timeout, this, refresh);
+            connect(form.Timer2, &QTimer::timeout, this, refresh);
+            connect(form.bStop, &QToolButton::clicked, this, refresh);
+            connect(form.Stop1, &QAction::triggered, this, refresh);
+            connect(form.SpeedButton4, &QToolButton::clicked, this, refresh);
+            connect(form.rxSlider1, &TrackBar::changed, this, [this] { service_.seeked(); });
         }
         MprisService& service() { return service_; }
 

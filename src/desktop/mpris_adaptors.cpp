@@ -5,6 +5,7 @@
 
 #include <QDBusMetaType>
 #include <QUrl>
+#include <algorithm>
 
 namespace vereskon {
 
@@ -49,10 +50,11 @@ QDBusObjectPath MprisPlayerAdaptor::trackPath(int track)
     return QDBusObjectPath(QStringLiteral("/org/vereskon/Vereskon/Track/%1").arg(track));
 }
 
-// There is no pause: the sequence either runs or is stopped.
 QString MprisPlayerAdaptor::statusOf(const MprisState& state)
 {
-    return state.playing ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+    if (state.playing)
+        return QStringLiteral("Playing");
+    return state.paused ? QStringLiteral("Paused") : QStringLiteral("Stopped");
 }
 
 QVariantMap MprisPlayerAdaptor::metadataOf(const MprisState& state)
@@ -79,6 +81,30 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     return metadataOf(player_.state());
 }
 
+void MprisPlayerAdaptor::commanded()
+{
+    if (afterCommand_)
+        afterCommand_();
+}
+
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    if (rate == 0.0)
+        Pause();
+}
+
+double MprisPlayerAdaptor::volume() const
+{
+    return player_.state().volume;
+}
+
+// Below 0 is silence, as the interface asks; the player plays no louder than recorded.
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    player_.setVolume(std::clamp(volume, 0.0, 1.0));
+    commanded();
+}
+
 qlonglong MprisPlayerAdaptor::position() const
 {
     return player_.state().positionMs * kMicrosPerMilli;
@@ -99,8 +125,6 @@ bool MprisPlayerAdaptor::canPlay() const
     return player_.state().canPlay;
 }
 
-// The desktop's play/pause key and button need a player that can pause; without pause they
-// do nothing at all. So the player says it can, and its pause is its stop (see Pause).
 bool MprisPlayerAdaptor::canPause() const
 {
     return player_.state().canPlay;
@@ -115,33 +139,38 @@ void MprisPlayerAdaptor::Next()
 {
     if (player_.state().canGoNext)
         player_.next();
+    commanded();
 }
 
 void MprisPlayerAdaptor::Previous()
 {
     if (player_.state().canGoPrevious)
         player_.previous();
+    commanded();
 }
 
-// The player has no pause: pausing stops, and playing again starts the song shown in the
-// tree, as the window's own buttons do.
+// The song is held where it is; Play and PlayPause go on from there.
 void MprisPlayerAdaptor::Pause()
 {
     if (player_.state().playing)
-        player_.stop();
+        player_.pause();
+    commanded();
 }
 
 void MprisPlayerAdaptor::PlayPause()
 {
-    if (player_.state().playing)
-        player_.stop();
-    else
+    if (player_.state().playing) {
+        player_.pause();
+        commanded();
+    } else {
         Play();
+    }
 }
 
 void MprisPlayerAdaptor::Stop()
 {
     player_.stop();
+    commanded();
 }
 
 // Playing while the player already plays would start the selected song over: it is left as
@@ -151,6 +180,7 @@ void MprisPlayerAdaptor::Play()
     const MprisState state = player_.state();
     if (!state.playing && state.canPlay)
         player_.play();
+    commanded();
 }
 
 // Beyond either end the slider's own rules hold: before the start is the start, past the end
@@ -161,7 +191,7 @@ void MprisPlayerAdaptor::Seek(qlonglong offset)
     if (!state.canSeek)
         return;
     const int64_t target = state.positionMs + offset / kMicrosPerMilli;
-    player_.seek(std::clamp<int64_t>(target, 0, state.lengthMs));
+    jumpTo(std::clamp<int64_t>(target, 0, state.lengthMs));
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
@@ -170,7 +200,14 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
     if (!state.canSeek || trackId != trackPath(state.track) || position < 0
         || position / kMicrosPerMilli > state.lengthMs)
         return;
-    player_.seek(position / kMicrosPerMilli);
+    jumpTo(position / kMicrosPerMilli);
+}
+
+void MprisPlayerAdaptor::jumpTo(int64_t ms)
+{
+    player_.seek(ms);
+    emit Seeked(player_.state().positionMs * kMicrosPerMilli);
+    commanded();
 }
 
 } // namespace vereskon

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 namespace vereskon {
 
@@ -69,12 +70,16 @@ public:
     static QString statusOf(const MprisState& state);
     static QVariantMap metadataOf(const MprisState& state);
 
+    // Runs after every command a client gives, so the bus hears at once what it changed.
+    void setAfterCommand(std::function<void()> afterCommand) { afterCommand_ = std::move(afterCommand); }
+
     QString playbackStatus() const;
-    // The player plays at one speed and one loudness; what a client writes is ignored.
+    // The player plays at one speed: a rate of 0 pauses, as the interface asks; other rates
+    // are ignored.
     double rate() const { return 1.0; }
-    void setRate(double) { }
-    double volume() const { return 1.0; }
-    void setVolume(double) { }
+    void setRate(double rate);
+    double volume() const;
+    void setVolume(double volume);
     QVariantMap metadata() const;
     qlonglong position() const;
     bool canGoNext() const;
@@ -99,7 +104,12 @@ signals:
     void Seeked(qlonglong position);
 
 private:
+    void commanded();
+    // A seek the client asked for, told back as every jump is.
+    void jumpTo(int64_t ms);
+
     MprisPlayer& player_;
+    std::function<void()> afterCommand_;
 };
 
 } // namespace vereskon

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <cstdlib>
 
 namespace vereskon {
 
@@ -14,9 +13,7 @@ namespace {
     const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
     const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
     const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.vereskon");
-    constexpr int kPollMs = 250;
-    // A position further than this from where playing alone would have taken it has jumped.
-    constexpr int64_t kJumpMs = 1000;
+    constexpr qlonglong kMicrosPerMilli = 1000;
 
     bool sameTrack(const MprisState& a, const MprisState& b)
     {
@@ -33,8 +30,7 @@ MprisService::MprisService(MprisPlayer& player, QString identity, QObject* paren
     , bus_(QStringLiteral("none"))
 {
     new MprisRootAdaptor(this, player, std::move(identity));
-    poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, [this] { refresh(); });
+    playerAdaptor_->setAfterCommand([this] { refresh(); });
 }
 
 MprisService::~MprisService()
@@ -60,34 +56,33 @@ bool MprisService::publishOn(QDBusConnection bus)
     bus_ = bus;
     name_ = name;
     told_ = player_.state();
-    sinceTold_.start();
-    poll_.start();
     return true;
 }
 
 void MprisService::refresh()
 {
+    if (name_.isEmpty())
+        return;
     const MprisState now = player_.state();
-    if (jumped(now))
-        emit playerAdaptor_->Seeked(now.positionMs * 1000);
+    if (now == told_)
+        return;
     sendChanges(now);
     told_ = now;
-    sinceTold_.restart();
 }
 
-bool MprisService::jumped(const MprisState& now) const
+void MprisService::seeked()
 {
-    if (now.track != told_.track || now.track == 0)
-        return false;
-    const int64_t expected = told_.positionMs + (told_.playing ? sinceTold_.elapsed() : 0);
-    return std::llabs(now.positionMs - expected) > kJumpMs;
+    if (name_.isEmpty())
+        return;
+    emit playerAdaptor_->Seeked(player_.state().positionMs * kMicrosPerMilli);
+    refresh();
 }
 
 // The position is not among them: clients work it out from the rate and Seeked.
 void MprisService::sendChanges(const MprisState& now)
 {
     QVariantMap changed;
-    if (now.playing != told_.playing)
+    if (now.playing != told_.playing || now.paused != told_.paused)
         changed.insert(QStringLiteral("PlaybackStatus"), MprisPlayerAdaptor::statusOf(now));
     if (!sameTrack(now, told_))
         changed.insert(QStringLiteral("Metadata"), MprisPlayerAdaptor::metadataOf(now));
@@ -101,6 +96,8 @@ void MprisService::sendChanges(const MprisState& now)
     }
     if (now.canSeek != told_.canSeek)
         changed.insert(QStringLiteral("CanSeek"), now.canSeek);
+    if (now.volume != told_.volume)
+        changed.insert(QStringLiteral("Volume"), now.volume);
     if (changed.isEmpty())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath,

@@ -3,10 +3,8 @@
 #include "mpris_player.h"
 
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 namespace vereskon {
 
@@ -15,8 +13,10 @@ class MprisPlayerAdaptor;
 // The player on the session bus as org.mpris.MediaPlayer2.vereskon, for the desktop's media
 // keys, sound menu, lock screen and playerctl.
 //
-// The window's commands know nothing of it: it looks at the player four times a second and
-// tells the bus what changed (PropertiesChanged), and Seeked when the position jumped.
+// The window's commands know nothing of it: whoever wires it in has it look at the player when
+// something may have changed (the play timer's tick, a command) and it tells the bus what did
+// (PropertiesChanged), and Seeked for a jump. It keeps no timer of its own, so it never wakes
+// the program by itself.
 class MprisService : public QObject {
 public:
     // identity: the application's title. The player outlives the service.
@@ -29,20 +29,19 @@ public:
     bool publishOn(QDBusConnection bus);
     QString serviceName() const { return name_; }
 
-    // Tells the bus what changed since it was told last.
+    // Tells the bus what changed since it was told last; nothing when nothing did.
     void refresh();
+    // The position jumped (the user moved the slider): Seeked, then what else changed.
+    void seeked();
 
 private:
     void sendChanges(const MprisState& now);
-    bool jumped(const MprisState& now) const;
 
     MprisPlayer& player_;
     MprisPlayerAdaptor* playerAdaptor_;
     QDBusConnection bus_;
     QString name_;
-    QTimer poll_;
     MprisState told_;
-    QElapsedTimer sinceTold_;
 };
 
 } // namespace vereskon

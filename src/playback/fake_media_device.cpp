@@ -104,4 +104,9 @@ void FakeMediaDevice::requireOpen() const
         throw EMCIDeviceError(kNoDeviceOpen);
 }
 
+void FakeMediaDevice::setVolume(double volume)
+{
+    volume_ = std::clamp(volume, 0.0, 1.0);
+}
+
 } // namespace vereskon

@@ -45,6 +45,8 @@ public:
     void play() override;
     void stop() override;
     int mode() override;
+    void setVolume(double volume) override;
+    double volume() const override { return volume_; }
 
 private:
     void requireOpen() const;
@@ -63,6 +65,7 @@ private:
     int32_t length_ = 0;
     int32_t position_ = 0;
     int modeWithoutFile_ = ModeNotReady;
+    double volume_ = 1.0;
 };
 
 } // namespace vereskon

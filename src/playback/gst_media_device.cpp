@@ -90,8 +90,10 @@ void GstMediaDevice::open()
     SoundFile file(fileName_);
     const WaveHeader header = readWaveHeader(file);
     const WaveDecoding decoding = decodingFor(header, fileName_);
-    if (!pipeline_)
+    if (!pipeline_) {
         pipeline_ = pipelineFor(sink_);
+        pipeline_->setVolume(volume_);
+    }
     if (!pipeline_->load(std::move(file), header, decoding, kOpenTimeout)) {
         std::string reason = pipeline_->popError();
         if (reason.empty())
@@ -182,6 +184,13 @@ void GstMediaDevice::stop()
     if (!pipeline_->changeState(GST_STATE_PAUSED, kSettleTimeout))
         record("не удаётся остановить воспроизведение");
     playing_ = false;
+}
+
+void GstMediaDevice::setVolume(double volume)
+{
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (pipeline_)
+        pipeline_->setVolume(volume_);
 }
 
 int GstMediaDevice::mode()

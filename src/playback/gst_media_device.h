@@ -43,6 +43,8 @@ public:
     void play() override;
     void stop() override;
     int mode() override;
+    void setVolume(double volume) override;
+    double volume() const override { return volume_; }
 
     // The last error recorded since the file was opened (UTF-8), empty when there was none.
     const std::string& lastError() const { return lastError_; }
@@ -64,6 +66,7 @@ private:
     bool playing_ = false;
     bool atEnd_ = false;
     bool tailOnly_ = false; // a seek left less than kShortestTail to play
+    double volume_ = 1.0;
     std::string lastError_;
 };
 

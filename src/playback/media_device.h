@@ -54,6 +54,11 @@ public:
 
     // Any value but ModePlaying when no file is open.
     virtual int mode() = 0;
+
+    // The loudness, from 0 (silent) to 1 (as recorded), for every song from now on; also with
+    // no file open. Values outside are taken as the nearest end.
+    virtual void setVolume(double volume) = 0;
+    virtual double volume() const = 0;
 };
 
 } // namespace vereskon

@@ -44,7 +44,7 @@ void PlaySequencer::tick()
         followPlayingSong();
         return;
     }
-    if (Seeking)
+    if (Seeking || Paused)
         return;
     advance();
 }
@@ -129,6 +129,7 @@ void PlaySequencer::startFromSelection(StartCommand command)
     const int selected = songs.selectedItem();
     if (songsOnly && songs.level(selected) != kSongLevel)
         return;
+    Paused = false;
 
     if (command != StartCommand::DoubleClick || s_.device.mode() != ModeStopped)
         stopAnyFile();
@@ -149,6 +150,7 @@ void PlaySequencer::keyDown(uint16_t key)
 
 void PlaySequencer::stop()
 {
+    Paused = false;
     s_.controls.timer->stop();
     s_.device.stop();
     s_.controls.slider->setPosition(0);
@@ -159,6 +161,7 @@ void PlaySequencer::stop()
 void PlaySequencer::next()
 {
     // A running sequencer sees the device stopped at its next tick and advances.
+    Paused = false;
     stopAnyFile();
 }
 
@@ -174,6 +177,7 @@ void PlaySequencer::stopAnyFile()
 
 void PlaySequencer::seek()
 {
+    Paused = false;
     Seeking = true;
     const int32_t position = s_.controls.slider->position();
     try {
@@ -188,6 +192,24 @@ void PlaySequencer::seek()
     Seeking = false;
     const int32_t seconds = roundMillisToSeconds(position);
     s_.controls.elapsed->setText(timeOrBlank(seconds / 60, seconds % 60));
+}
+
+// The device's stop keeps the position and its play goes on from there, so a pause is a stop
+// that the ticks do not take for the end of the song.
+void PlaySequencer::pause()
+{
+    if (Paused || !s_.controls.timer->isActive() || s_.device.mode() != ModePlaying)
+        return;
+    s_.device.stop();
+    Paused = true;
+}
+
+void PlaySequencer::resume()
+{
+    if (!Paused)
+        return;
+    Paused = false;
+    s_.device.play();
 }
 
 void PlaySequencer::enableTimer()

@@ -64,6 +64,10 @@ public:
     uint16_t CurrentItem = 1;
     // True while a seek is being applied, so that a tick run meanwhile leaves things alone.
     bool Seeking = false;
+    // True while the song is paused: the device is stopped where the sound stopped, and the
+    // ticks leave the song, the slider and the times where they are. Every command that starts,
+    // stops, skips or seeks ends the pause, as it would end a song that plays.
+    bool Paused = false;
     // The elapsed time that the tick last wrote.
     int32_t ShownMinutes = 0;
     int32_t ShownSeconds = 0;
@@ -80,6 +84,10 @@ public:
     void next();
     // The user moved the slider.
     void seek();
+    // Holds the playing song where it is; nothing happens when no song plays.
+    void pause();
+    // Plays the paused song on from where it was held.
+    void resume();
 
 private:
     void followPlayingSong();

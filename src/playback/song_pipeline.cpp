@@ -48,7 +48,7 @@ namespace {
 SongPipeline::SongPipeline(const std::string& sink, GstClockTime startDelay)
 {
     GstElement* output
-        = binOf("audioconvert ! audioresample ! capsfilter name=outputformat ! " + sink);
+        = binOf("audioconvert ! volume name=loudness ! audioresample ! capsfilter name=outputformat ! " + sink);
     if (!output)
         throw EMCIDeviceError("Звуковой вывод «" + sink + "» не удаётся создать");
     pipeline_.reset(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new("vereskon"))));
@@ -56,6 +56,7 @@ SongPipeline::SongPipeline(const std::string& sink, GstClockTime startDelay)
     gst_bin_add(GST_BIN(pipeline_.get()), output);
     output_ = firstPad(output, GST_PAD_SINK);
     outputFormat_.reset(gst_bin_get_by_name(GST_BIN(output), "outputformat"));
+    loudness_.reset(gst_bin_get_by_name(GST_BIN(output), "loudness"));
     bus_.reset(gst_element_get_bus(pipeline_.get()));
 }
 
@@ -139,6 +140,11 @@ bool SongPipeline::seek(int32_t ms, GstClockTime timeout)
 bool SongPipeline::queryPosition(gint64& ns)
 {
     return gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &ns) && ns >= 0;
+}
+
+void SongPipeline::setVolume(double volume)
+{
+    g_object_set(loudness_.get(), "volume", volume, nullptr);
 }
 
 gst::MessagePtr SongPipeline::popMessage()

@@ -10,7 +10,7 @@
 namespace vereskon {
 
 // The device's one pipeline, for the program's life: an output part that stays,
-//   audioconvert ! audioresample ! capsfilter ! <sink>
+//   audioconvert ! volume ! audioresample ! capsfilter ! <sink>
 // and the song in front of it, changed without touching the output,
 //   appsrc (the data chunk, see WaveFeed) [! parser] [! decoder]
 // so that the sink, and the stream a sound server keeps for it, is set up once. The output's
@@ -44,6 +44,8 @@ public:
     // the sink.
     bool seek(int32_t ms, GstClockTime timeout);
     bool queryPosition(gint64& ns);
+    // The loudness of the output, 0 to 1.
+    void setVolume(double volume);
 
     gst::MessagePtr popMessage();
     // The Russian text of the first error on the bus, or empty when there is none.
@@ -58,6 +60,7 @@ private:
     gst::BusPtr bus_;
     gst::PadPtr output_; // where a song's sound enters the output part
     gst::ElementPtr outputFormat_;
+    gst::ElementPtr loudness_;
     GstElement* song_ = nullptr; // owned by the pipeline while it is in it
     bool formatFixed_ = false;
 };

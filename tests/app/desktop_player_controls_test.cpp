@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vereskon {
@@ -86,21 +88,77 @@ namespace {
         EXPECT_TRUE(reports.empty());
     }
 
-    TEST_F(DesktopPlayerControlsTest, pauseStopsAndPlayPauseStartsAgain)
+    // The play/pause key: the song holds its place, its time and its timer, and goes on from
+    // there.
+    TEST_F(DesktopPlayerControlsTest, pauseHoldsThePlaceAndPlayOrPlayPauseGoOnFromIt)
     {
         tick();
         adaptor->Play(); // already playing: left as it is
         EXPECT_EQ(device->position(), 0);
-        EXPECT_TRUE(form->Timer1->isActive());
-        adaptor->Pause();
-        EXPECT_FALSE(form->Timer1->isActive());
-        EXPECT_EQ(adaptor->playbackStatus(), "Stopped");
-        adaptor->Next(); // nothing to go on with while stopped
-        EXPECT_TRUE(reports.empty());
+        device->advance(65300);
+        tick();
+        for (const auto& resume : { std::function<void()>([this] { adaptor->Play(); }),
+                 std::function<void()>([this] { adaptor->PlayPause(); }) }) {
+            adaptor->Pause();
+            EXPECT_EQ(adaptor->playbackStatus(), "Paused");
+            EXPECT_TRUE(adaptor->canPause());
+            const int64_t held = device->position();
+            device->advance(30000);
+            tick();
+            tick();
+            EXPECT_EQ(device->position(), held);
+            EXPECT_EQ(form->rxSlider1->position(), held);
+            EXPECT_EQ(form->Label5->text(), "1:05");
+            EXPECT_TRUE(form->Timer1->isActive());
+            resume();
+            EXPECT_EQ(adaptor->playbackStatus(), "Playing");
+            EXPECT_EQ(form->sequencer().CurrentItem, 2) << "the same song goes on";
+            EXPECT_EQ(device->position(), held);
+        }
         adaptor->PlayPause();
-        EXPECT_TRUE(form->Timer1->isActive());
+        EXPECT_EQ(adaptor->playbackStatus(), "Paused");
+        EXPECT_TRUE(reports.empty());
+    }
+
+    // Any of the window's commands ends the pause as it ends a song that plays.
+    TEST_F(DesktopPlayerControlsTest, windowCommandsAndNextEndThePause)
+    {
+        tick();
+        device->advance(65300);
+        tick();
+        adaptor->Pause();
+        adaptor->Next();
         tickToSong();
-        EXPECT_EQ(form->sequencer().CurrentItem, 2) << "the selected song starts over";
+        EXPECT_EQ(form->sequencer().CurrentItem, 3);
+        EXPECT_EQ(adaptor->playbackStatus(), "Playing");
+        adaptor->Pause();
+        form->bStop->click();
+        EXPECT_EQ(adaptor->playbackStatus(), "Stopped");
+        adaptor->PlayPause(); // stopped: the selected song starts over
+        tickToSong();
+        EXPECT_EQ(form->sequencer().CurrentItem, 3);
+        EXPECT_EQ(device->position(), 0);
+        EXPECT_TRUE(reports.empty());
+    }
+
+    TEST_F(DesktopPlayerControlsTest, rateZeroPausesAndVolumeSetsThePlayersLoudness)
+    {
+        tick();
+        adaptor->setRate(0.5); // one speed only
+        EXPECT_EQ(adaptor->playbackStatus(), "Playing");
+        adaptor->setRate(0.0);
+        EXPECT_EQ(adaptor->playbackStatus(), "Paused");
+        EXPECT_EQ(adaptor->rate(), 1.0);
+
+        struct Case {
+            double written, read;
+        };
+        for (const Case c : { Case { 0.4, 0.4 }, Case { 0.0, 0.0 }, Case { -0.5, 0.0 },
+                 Case { 1.5, 1.0 }, Case { 1.0, 1.0 } }) {
+            adaptor->setVolume(c.written);
+            EXPECT_EQ(adaptor->volume(), c.read) << c.written;
+            EXPECT_EQ(device->volume(), c.read) << c.written;
+        }
     }
 
     // A seek is a move of the slider: one millisecond before the slider's position, and the

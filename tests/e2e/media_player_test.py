@@ -2,12 +2,14 @@
 
 Reads the properties while a song plays, calls Next and sees the title change, SetPosition and
 sees the elapsed time follow (on the bus and in the window, through the accessibility bus),
-and asks playerctl what plays, as a user at the desktop would.
+pauses and goes on from the same place, sets the volume and the rate, and asks playerctl what
+plays, as a user at the desktop would.
     media_player_test.py PROGRAM
 """
 
 import subprocess
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -46,6 +48,10 @@ class Bus:
         self.pump()
         return result.unpack() if result is not None else None
 
+    def set(self, interface, name, value):
+        self.call("org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", (interface, name, value)))
+
     def get(self, interface, name):
         return self.call("org.freedesktop.DBus.Properties", "Get",
                          GLib.Variant("(ss)", (interface, name)))[0]
@@ -70,6 +76,21 @@ def check(condition, message):
 
 def title(bus):
     return bus.get(PLAYER, "Metadata").get("xesam:title")
+
+
+def pause_and_go_on(bus, elapsed, pause):
+    """Pauses, sees the place, the time and the window hold, and goes on from there."""
+    pause()
+    bus.wait("paused", lambda: bus.get(PLAYER, "PlaybackStatus") == "Paused")
+    held, shown = bus.get(PLAYER, "Position"), text_of(elapsed)
+    time.sleep(1.5)
+    check(bus.get(PLAYER, "Position") == held and text_of(elapsed) == shown,
+          f"the place moved while paused: {held} µs, «{shown}» -> "
+          f"{bus.get(PLAYER, 'Position')} µs, «{text_of(elapsed)}»")
+    bus.call(PLAYER, "Play")
+    bus.wait("playing again", lambda: bus.get(PLAYER, "PlaybackStatus") == "Playing")
+    bus.wait("on from the place it held", lambda: held < bus.get(PLAYER, "Position") < held + 3_000_000)
+    print(f"paused at {held} µs («{shown}»), then played on")
 
 
 def main(program):
@@ -111,12 +132,21 @@ def main(program):
         wait_for("the elapsed time in the window", lambda: text_of(elapsed) in ("0:20", "0:21", "0:22"))
         print("elapsed after SetPosition:", text_of(elapsed))
 
+        # A small jump is a jump too.
+        seeks = len(bus.seeks)
+        bus.call(PLAYER, "Seek", GLib.Variant("(x)", (500_000,)))
+        bus.wait("the small jump announced", lambda: len(bus.seeks) > seeks)
+
         bus.call(PLAYER, "Previous")
         bus.wait("the song before", lambda: title(bus) == "Песня а1")
-        bus.call(PLAYER, "PlayPause")
-        bus.wait("stopped", lambda: bus.get(PLAYER, "PlaybackStatus") == "Stopped")
-        bus.call(PLAYER, "PlayPause")
-        bus.wait("playing again", lambda: bus.get(PLAYER, "PlaybackStatus") == "Playing")
+        bus.wait("some of it played", lambda: 2_000_000 < bus.get(PLAYER, "Position") < 10_000_000)
+        pause_and_go_on(bus, elapsed, lambda: bus.call(PLAYER, "PlayPause"))
+        pause_and_go_on(bus, elapsed, lambda: bus.set(PLAYER, "Rate", GLib.Variant("d", 0.0)))
+
+        bus.set(PLAYER, "Volume", GLib.Variant("d", 0.3))
+        check(abs(bus.get(PLAYER, "Volume") - 0.3) < 1e-9, "the volume does not read back")
+        bus.wait("the volume announced", lambda: any(
+            abs(c.get("Volume", -1) - 0.3) < 1e-9 for c in bus.changes))
 
         bus.call(ROOT, "Quit")
         check(session.process.wait(timeout=10) == 0, "the program did not end cleanly on Quit")

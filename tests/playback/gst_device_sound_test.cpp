@@ -6,6 +6,7 @@
 #include "playback/recording.h"
 #include "playback/wave_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,41 @@ namespace {
             EXPECT_GE(test::playToTheEnd(device, 5s), 0) << song;
         }
         EXPECT_EQ(device.lastError(), "");
+    }
+
+    // The loudest sample of a stretch of the recording.
+    int peakOf(const std::vector<int16_t>& samples, std::size_t from, std::size_t to)
+    {
+        int peak = 0;
+        for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        return peak;
+    }
+
+    // A quarter's loudness set before anything is open holds for the first song; set back to
+    // full between songs, it holds for the next one.
+    TEST(GstMediaDeviceSound, volumeScalesTheSoundAndHoldsAcrossSongs)
+    {
+        test::TempDir dir;
+        const std::string song = dir.path("tone.wav");
+        ASSERT_TRUE(test::made("sox -q -n -r 8000 -c 1 -b 16 '" + song + "' synth 0.5 sine 440 vol 0.8"));
+        const test::Recording recording(dir.path("heard.raw"));
+        GstMediaDevice device(recording.sink(false));
+        device.setVolume(0.25);
+        EXPECT_EQ(device.volume(), 0.25);
+        device.setFileName(song);
+        device.open();
+        ASSERT_GE(test::playToTheEnd(device, 5s), 0);
+        const std::size_t firstSong = recording.samples().size();
+        device.setVolume(7.0);
+        EXPECT_EQ(device.volume(), 1.0) << "never louder than recorded";
+        device.open();
+        ASSERT_GE(test::playToTheEnd(device, 5s), 0);
+        const std::vector<int16_t> samples = recording.samples();
+        const int quiet = peakOf(samples, 400, firstSong - 400);
+        const int full = peakOf(samples, firstSong + 400, samples.size() - 400);
+        EXPECT_NEAR(full, 0.8 * 32767, 1500);
+        EXPECT_NEAR(double(quiet) / full, 0.25, 0.03) << quiet << " against " << full;
     }
 
     // Half a second of PCM whose header claims 1 byte a second: six hours by the byte rate.
