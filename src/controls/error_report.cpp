@@ -44,6 +44,10 @@ namespace {
 
     void fold(ReportState& s, const QString& text)
     {
+        // The same message from two places (the main window and the chooser both read a
+        // damaged store) says nothing new the second time.
+        if (s.folded.contains(text))
+            return;
         ++s.foldedCount;
         if (s.folded.size() < kFoldedShown)
             s.folded << text;

@@ -75,11 +75,12 @@ namespace {
         ErrorReport::setPresenter({});
     }
 
-    TEST(ErrorReportTest, errorsRaisedWhileABoxIsOpenAreFoldedIntoIt)
+    TEST(ErrorReportTest, errorsRaisedWhileABoxIsOpenAreFoldedIntoItEachOnce)
     {
         setApplicationTitle(QStringLiteral("ВЕРЕСКОН <Выпуск 1>"));
         ErrorReport::post("Файл «a.wav» не найден");
         ErrorReport::post("Файл «b.wav» не найден");
+        ErrorReport::post("Файл «a.wav» не найден"); // the same again: shown once
         std::vector<QMessageBox*> boxes;
         QString text;
         QTimer::singleShot(100, [&] {
