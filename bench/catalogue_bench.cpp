@@ -6,6 +6,7 @@
 #include "profile_file.h"
 #include "selection_store.h"
 #include "song_tree.h"
+#include "store_fit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,10 +115,35 @@ namespace {
         state.counters["items"] = tree.count();
     }
 
+    // The check of a stored list that fits against its disc, as start-up makes it: the set of
+    // the catalogue's songs, the chosen list (all but the last topic) and the left-out list.
+    void BM_FitStoredLists(benchmark::State& state)
+    {
+        const Disc disc(static_cast<int>(state.range(0)));
+        SongTree catalogue;
+        fillFromCatalogue(catalogue, disc);
+        LineList chosenLines = catalogue.lines();
+        const int lastTopic = catalogue.topicOf(catalogue.count());
+        chosenLines.resize(static_cast<size_t>(lastTopic - 1));
+        const LineList all = catalogue.lines();
+        const LineList leftOutLines(all.begin() + lastTopic - 1, all.end());
+        SongTree chosen;
+        SongTree leftOut;
+        chosen.copyLines(chosenLines);
+        leftOut.copyLines(leftOutLines);
+        for (auto _ : state) {
+            const CatalogueSongs songs(catalogue);
+            benchmark::DoNotOptimize(fitChosenList(chosen, songs));
+            benchmark::DoNotOptimize(fitLeftOutList(leftOut, chosen, songs));
+        }
+        state.counters["items"] = catalogue.count();
+    }
+
     BENCHMARK(BM_LoadALL)->Arg(1000)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_LoadALLWithParse)->Arg(1000)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_SaveSongList)->Arg(1000)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_LoadSongList)->Arg(1000)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_FitStoredLists)->Arg(1000)->Arg(8000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vereskon

@@ -9,6 +9,11 @@ namespace vereskon {
 
 namespace {
 
+    std::string_view nameOf(const AttachedName& name)
+    {
+        return name ? std::string_view(*name) : std::string_view();
+    }
+
     // The item's own text: a line of a tree carries a TAB in front of a song's.
     std::string textOf(TreeLine& line)
     {
@@ -78,35 +83,54 @@ namespace {
         return changed || groups.size() != before;
     }
 
-    void addKeys(std::unordered_set<std::string>& keys, const std::vector<Group>& groups)
+    // Which of the catalogue's songs a list holds, by the number of the first catalogue song
+    // of its title and file.
+    using Listed = std::vector<bool>;
+
+    size_t numberOf(const CatalogueSongs& disc, const CatalogueSongs::Song& song)
     {
-        for (const Group& group : groups) {
-            for (const NewItem& song : group.songs)
-                keys.insert(songKey(song.text, song.name));
-        }
+        return static_cast<size_t>(&song - disc.songs().data());
     }
 
-    // Adds the catalogue's songs that no list holds. True when there were any.
-    bool addUnlisted(std::vector<Group>& groups, const SongTree& chosen, const CatalogueSongs& disc)
+    // Marks the songs of the tree that the catalogue has; true when the tree fits the disc as
+    // it is: every song is the catalogue's and every topic's title too.
+    bool markListed(const SongTree& tree, const CatalogueSongs& disc, Listed& listed)
     {
-        std::unordered_set<std::string> listed;
-        addKeys(listed, groupsOf(chosen));
-        addKeys(listed, groups);
+        bool fits = true;
+        size_t next = 0;
+        std::string_view topic;
+        // One walk over the lines: a look-up of an item by its number costs a search.
+        const LineList lines = tree.lines();
+        for (const TreeLine& line : lines) {
+            const std::string_view text
+                = std::string_view(line.text).substr(static_cast<size_t>(line.level - 1));
+            if (line.level == 1) {
+                topic = text;
+                fits = fits && disc.hasTopic(topic);
+            } else if (const CatalogueSongs::Song* song = disc.find(text, line.name, next, topic)) {
+                listed[numberOf(disc, *song)] = true;
+            } else {
+                fits = false;
+            }
+        }
+        return fits;
+    }
+
+    // Adds the catalogue's songs that no list holds.
+    void addUnlisted(std::vector<Group>& groups, const CatalogueSongs& disc, const Listed& listed)
+    {
         std::unordered_map<std::string, size_t> groupByTitle;
         for (size_t i = groups.size(); i-- > 0;)
             groupByTitle[groups[i].topic.text] = i;
-        bool added = false;
         for (const CatalogueSongs::Song& song : disc.songs()) {
-            if (!listed.insert(songKey(song.title, song.file)).second)
+            if (listed[numberOf(disc, song)])
                 continue;
             const CatalogueSongs::Topic& topic = disc.topics()[song.topic];
             const auto [at, isNew] = groupByTitle.try_emplace(topic.title, groups.size());
             if (isNew)
                 groups.push_back({ NewItem { topic.title, topic.picture, 1 }, {} });
             groups[at->second].songs.push_back({ song.title, song.file, 2 });
-            added = true;
         }
-        return added;
     }
 
     bool holdsOnlyCatalogueSongs(const SongTree& tree, const CatalogueSongs& disc, int& songs)
@@ -123,43 +147,87 @@ namespace {
 
 } // namespace
 
-std::string songKey(std::string_view title, const AttachedName& file)
+size_t CatalogueSongs::KeyHash::operator()(const Key& key) const
 {
-    const std::string_view name = file ? std::string_view(*file) : std::string_view();
-    // The name's length first, so that no title and name run into another pair's.
-    std::string key = std::to_string(name.size());
-    key.append(":").append(name).append(title);
-    return key;
+    const size_t title = std::hash<std::string_view>()(key.title);
+    return title
+        ^ (std::hash<std::string_view>()(key.file) + 0x9E3779B97F4A7C15u + (title << 6)
+            + (title >> 2));
 }
 
+// The catalogue may hold 65,535 items and is checked at every start: one walk over its lines,
+// whose texts move in, and an index by title and file only where the order does not serve.
 CatalogueSongs::CatalogueSongs(const SongTree& catalogue)
 {
-    for (TreeLine& line : catalogue.lines()) {
-        std::string text = textOf(line);
-        if (line.level == 1 || topics_.empty()) {
-            topicTitles_.insert(text);
-            topics_.push_back({ std::move(text), std::move(line.name) });
-            continue;
-        }
-        songByKey_.try_emplace(songKey(text, line.name), songs_.size());
-        songs_.push_back({ std::move(text), std::move(line.name), topics_.size() - 1 });
+    LineList lines = catalogue.lines();
+    songs_.reserve(lines.size());
+    for (TreeLine& line : lines) {
+        if (line.level == 1 || topics_.empty())
+            topics_.push_back({ textOf(line), std::move(line.name), songs_.size(), 0 });
+        else
+            songs_.push_back({ textOf(line), std::move(line.name), topics_.size() - 1 });
+        topics_.back().endSong = songs_.size();
     }
+    // The views go into the vector once it no longer grows.
+    topicByTitle_.reserve(topics_.size());
+    for (size_t i = 0; i < topics_.size(); ++i)
+        topicByTitle_.try_emplace(topics_[i].title, i);
+}
+
+const std::unordered_map<CatalogueSongs::Key, size_t, CatalogueSongs::KeyHash>&
+CatalogueSongs::songByKey() const
+{
+    if (!indexed_) {
+        songByKey_.reserve(songs_.size());
+        for (size_t i = 0; i < songs_.size(); ++i)
+            songByKey_.try_emplace(Key { songs_[i].title, nameOf(songs_[i].file) }, i);
+        indexed_ = true;
+    }
+    return songByKey_;
+}
+
+const CatalogueSongs::Song* CatalogueSongs::find(
+    std::string_view title, const AttachedName& file, size_t& next, std::string_view topic) const
+{
+    const std::string_view name = nameOf(file);
+    const auto isIt
+        = [&](size_t i) { return songs_[i].title == title && nameOf(songs_[i].file) == name; };
+    if (next < songs_.size() && isIt(next))
+        return &songs_[next++];
+    if (const auto known = topicByTitle_.find(topic); known != topicByTitle_.end()) {
+        const Topic& inTopic = topics_[known->second];
+        for (size_t i = inTopic.firstSong; i < inTopic.endSong; ++i) {
+            if (isIt(i)) {
+                next = i + 1;
+                return &songs_[i];
+            }
+        }
+    }
+    const auto& index = songByKey();
+    const auto found = index.find(Key { title, name });
+    if (found == index.end())
+        return nullptr;
+    next = found->second + 1;
+    return &songs_[found->second];
 }
 
 const CatalogueSongs::Song* CatalogueSongs::find(
     std::string_view title, const AttachedName& file) const
 {
-    const auto found = songByKey_.find(songKey(title, file));
-    return found == songByKey_.end() ? nullptr : &songs_[found->second];
+    size_t next = songs_.size();
+    return find(title, file, next);
 }
 
 bool CatalogueSongs::hasTopic(std::string_view title) const
 {
-    return topicTitles_.contains(std::string(title));
+    return topicByTitle_.contains(title);
 }
 
 bool fitChosenList(SongTree& chosen, const CatalogueSongs& disc)
 {
+    Listed listed(disc.songs().size());
+    if (markListed(chosen, disc, listed))
+        return false;
     std::vector<Group> groups = groupsOf(chosen);
     if (!dropForeignSongs(groups, disc))
         return false;
@@ -169,11 +237,18 @@ bool fitChosenList(SongTree& chosen, const CatalogueSongs& disc)
 
 bool fitLeftOutList(SongTree& leftOut, const SongTree& chosen, const CatalogueSongs& disc)
 {
+    Listed listed(disc.songs().size());
+    markListed(chosen, disc, listed);
+    const bool fits = markListed(leftOut, disc, listed);
+    const bool allListed
+        = std::all_of(listed.begin(), listed.end(), [](bool isListed) { return isListed; });
+    if (fits && allListed)
+        return false;
     std::vector<Group> groups = groupsOf(leftOut);
     const bool dropped = dropForeignSongs(groups, disc);
-    const bool added = addUnlisted(groups, chosen, disc);
-    if (!dropped && !added)
+    if (!dropped && allListed)
         return false;
+    addUnlisted(groups, disc, listed);
     assignGroups(leftOut, std::move(groups));
     return true;
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vereskon {
@@ -22,6 +21,8 @@ public:
     struct Topic {
         std::string title;
         AttachedName picture;
+        size_t firstSong = 0; // its songs in songs(), from firstSong to endSong
+        size_t endSong = 0;
     };
     struct Song {
         std::string title;
@@ -31,19 +32,37 @@ public:
 
     const std::vector<Topic>& topics() const { return topics_; }
     const std::vector<Song>& songs() const { return songs_; }
-    // The catalogue's first song of that file and title, or nothing.
+    // A song of the catalogue with that file and title, or nothing. A stored list mostly
+    // follows the catalogue's order, so the song after the one last found is tried first:
+    // next is that song's number, kept by the caller from one look-up to the next. Else the
+    // first of that title and file is found (a catalogue may name one song twice).
+    // Then the songs of the catalogue's topic of the title that the list shows above it.
+    const Song* find(std::string_view title, const AttachedName& file, size_t& next,
+        std::string_view topic = {}) const;
     const Song* find(std::string_view title, const AttachedName& file) const;
     bool hasTopic(std::string_view title) const;
 
+    // A song by its title and file name, as views into songs_, so that a look-up makes no
+    // copy of either.
+    struct Key {
+        std::string_view title;
+        std::string_view file;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+
 private:
+    const std::unordered_map<Key, size_t, KeyHash>& songByKey() const;
+
     std::vector<Topic> topics_;
     std::vector<Song> songs_;
-    std::unordered_map<std::string, size_t> songByKey_;
-    std::unordered_set<std::string> topicTitles_;
+    // Made at the first look-up that the order does not answer.
+    mutable std::unordered_map<Key, size_t, KeyHash> songByKey_;
+    mutable bool indexed_ = false;
+    std::unordered_map<std::string_view, size_t> topicByTitle_; // the first of that title
 };
-
-// The key under which a song is known, from its title and sound file name.
-std::string songKey(std::string_view title, const AttachedName& file);
 
 // Checks the chosen list against the disc: every song that is not the catalogue's is dropped
 // (it is never played under another title). A topic whose title the catalogue no longer has
