@@ -2,6 +2,7 @@
 
 #include "align_layout.h"
 #include "classic_colours.h"
+#include "command_keys.h"
 #include "error_report.h"
 #include "glyphs.h"
 #include "ini_file.h"
@@ -50,8 +51,10 @@ namespace {
         return panel;
     }
 
-    QToolButton* addSpeedButton(
-        QWidget* parent, const char* name, QRect geometry, Glyph glyph, const QString& hint)
+    // A speed button takes no focus, as the window's design has it; its key (our own, named in
+    // its hint) is the way to it without a mouse.
+    QToolButton* addSpeedButton(QWidget* parent, const char* name, QRect geometry, Glyph glyph,
+        const QString& hint, const QKeySequence& key)
     {
         auto* button = named(new QToolButton(parent), name);
         button->setGeometry(geometry);
@@ -59,6 +62,7 @@ namespace {
         button->setIconSize(QSize(16, 16));
         button->setToolTip(hint);
         button->setFocusPolicy(Qt::NoFocus);
+        giveKey(button, key);
         return button;
     }
 
@@ -145,15 +149,18 @@ void TForm1::createToolbar()
 {
     Panel1 = addPanel(client, "Panel1", QRect(0, 0, 632, 35));
     sBut1 = addSpeedButton(
-        Panel1, "sBut1", QRect(11, 5, 25, 25), Glyph::ExpandAll, QStringLiteral("Расскрыть все"));
+        Panel1, "sBut1", QRect(11, 5, 25, 25), Glyph::ExpandAll, QStringLiteral("Расскрыть все"), Qt::Key_F5);
     sBut2 = addSpeedButton(
-        Panel1, "sBut2", QRect(37, 5, 25, 25), Glyph::CollapseAll, QStringLiteral("Закрыть все"));
+        Panel1, "sBut2", QRect(37, 5, 25, 25), Glyph::CollapseAll, QStringLiteral("Закрыть все"), Qt::Key_F6);
     SpeedButton4 = addSpeedButton(
-        Panel1, "SpeedButton4", QRect(83, 5, 25, 25), Glyph::Choose, QStringLiteral("Выбор"));
+        Panel1, "SpeedButton4", QRect(83, 5, 25, 25), Glyph::Choose, QStringLiteral("Выбор"),
+        QKeySequence(Qt::CTRL | Qt::Key_L));
     SpeedButton3 = addSpeedButton(
-        Panel1, "SpeedButton3", QRect(122, 5, 25, 25), Glyph::About, QStringLiteral("О программе"));
+        Panel1, "SpeedButton3", QRect(122, 5, 25, 25), Glyph::About, QStringLiteral("О программе"),
+        Qt::Key_F1);
     SpeedButton6 = addSpeedButton(
-        Panel1, "SpeedButton6", QRect(160, 5, 25, 25), Glyph::Exit, QStringLiteral("Выход"));
+        Panel1, "SpeedButton6", QRect(160, 5, 25, 25), Glyph::Exit, QStringLiteral("Выход"),
+        QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TForm1::createTree()
@@ -235,11 +242,14 @@ void TForm1::createPlayerControls(Panel* parent, AlignLayout& layout)
     Label5->setToolTip(QStringLiteral("Проигранно"));
 
     bPlay = addSpeedButton(
-        parent, "bPlay", QRect(14, 77, 26, 26), Glyph::Play, QStringLiteral("Играть"));
+        parent, "bPlay", QRect(14, 77, 26, 26), Glyph::Play, QStringLiteral("Играть"),
+        QKeySequence(Qt::CTRL | Qt::Key_P));
     bStop = addSpeedButton(
-        parent, "bStop", QRect(45, 77, 26, 26), Glyph::Stop, QStringLiteral("Стоп"));
+        parent, "bStop", QRect(45, 77, 26, 26), Glyph::Stop, QStringLiteral("Стоп"),
+        QKeySequence(Qt::CTRL | Qt::Key_S));
     bNextSong = addSpeedButton(
-        parent, "bNextSong", QRect(76, 77, 26, 26), Glyph::Next, QStringLiteral("Следующая"));
+        parent, "bNextSong", QRect(76, 77, 26, 26), Glyph::Next,
+        QStringLiteral("Следующая"), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     rxSlider1 = named(new TrackBar(parent), "rxSlider1");
     rxSlider1->setGeometry(108, 74, 293, 32);

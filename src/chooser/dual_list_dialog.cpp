@@ -1,6 +1,7 @@
 #include "dual_list_dialog.h"
 
 #include "classic_colours.h"
+#include "command_keys.h"
 #include "error_report.h"
 #include "glyphs.h"
 #include "move_entry.h"
@@ -79,8 +80,10 @@ namespace {
         return label;
     }
 
-    QToolButton* addSpeedButton(
-        QWidget* parent, const char* name, int top, const QString& caption, const QColor& colour)
+    // A speed button takes no focus, as the dialog's design has it; its key (our own, named in
+    // its hint) is the way to it without a mouse.
+    QToolButton* addSpeedButton(QWidget* parent, const char* name, int top,
+        const QString& caption, const QColor& colour, const QKeySequence& key)
     {
         auto* button = named(new QToolButton(parent), name);
         button->setGeometry(252, top, 121, 39);
@@ -89,6 +92,7 @@ namespace {
         button->setFont(pixelFont(15, true));
         button->setFocusPolicy(Qt::NoFocus);
         setColour(button, QPalette::ButtonText, colour);
+        giveKey(button, key);
         return button;
     }
 
@@ -159,13 +163,15 @@ void TDualListDlg::createButtons()
         QStringLiteral("Не выбранные песни:"), colours::aqua);
     DstLabel = addLabel(this, "DstLabel", QRect(379, 10, 168, 18),
         QStringLiteral("Выбранные песни:"), colours::red);
-    IncludeBtn
-        = addSpeedButton(this, "IncludeBtn", 49, QStringLiteral("Добавить"), colours::maroon);
-    IncAllBtn
-        = addSpeedButton(this, "IncAllBtn", 100, QStringLiteral("Добавить все"), colours::red);
-    ExcludeBtn = addSpeedButton(this, "ExcludeBtn", 151, QStringLiteral("Удалить"), colours::navy);
+    IncludeBtn = addSpeedButton(
+        this, "IncludeBtn", 49, QStringLiteral("Добавить"), colours::maroon, Qt::Key_Insert);
+    IncAllBtn = addSpeedButton(this, "IncAllBtn", 100, QStringLiteral("Добавить все"),
+        colours::red, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    ExcludeBtn = addSpeedButton(
+        this, "ExcludeBtn", 151, QStringLiteral("Удалить"), colours::navy, Qt::Key_Delete);
     ExcludeBtn->setEnabled(false);
-    ExAllBtn = addSpeedButton(this, "ExAllBtn", 202, QStringLiteral("Удалить все"), colours::blue);
+    ExAllBtn = addSpeedButton(this, "ExAllBtn", 202, QStringLiteral("Удалить все"),
+        colours::blue, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     ExAllBtn->setEnabled(false);
     Bevel1 = named(new TopLineBevel(this), "Bevel1");
     Bevel1->setGeometry(0, kClientHeight - kBottomStrip, kClientWidth, kBottomStrip);

@@ -36,10 +36,12 @@ void installAccessibleInterfaces()
 void nameButtonsByTheirHints(QWidget* root)
 {
     for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-        if (!button->accessibleName().isEmpty() || !button->text().isEmpty()
-            || button->toolTip().isEmpty())
+        // A button with a key of its own was named by its hint already (without the key).
+        if (!button->text().isEmpty()
+            || (button->toolTip().isEmpty() && button->accessibleName().isEmpty()))
             continue;
-        button->setAccessibleName(button->toolTip());
+        if (button->accessibleName().isEmpty())
+            button->setAccessibleName(button->toolTip());
         // Qt's own interface for buttons answers before any factory of ours is asked, so this
         // one is put in its place by hand; the cache deletes it with the button.
         QAccessibleInterface* known = QAccessible::queryAccessibleInterface(button);

@@ -37,6 +37,14 @@ QStringList GlyphButtonAccessible::actionNames() const
     return { pressAction() };
 }
 
+QStringList GlyphButtonAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    const QKeySequence key = button()->shortcut();
+    if (actionName != pressAction() || key.isEmpty())
+        return {};
+    return { key.toString(QKeySequence::NativeText) };
+}
+
 void GlyphButtonAccessible::doAction(const QString& actionName)
 {
     if (actionName != pressAction() || !widget()->isEnabled())

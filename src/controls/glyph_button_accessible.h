@@ -18,6 +18,8 @@ public:
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
+    // The button's key, when it has one, as the binding of its press.
+    QStringList keyBindingsForAction(const QString& actionName) const override;
 
 private:
     QAbstractButton* button() const;

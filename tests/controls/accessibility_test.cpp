@@ -1,4 +1,5 @@
 #include "accessibility.h"
+#include "command_keys.h"
 #include "shown_value_accessible.h"
 #include "song_tree.h"
 #include "song_tree_view.h"
@@ -224,6 +225,39 @@ namespace {
         EXPECT_EQ(clicks, 0);
         QApplication::processEvents();
         EXPECT_EQ(clicks, 1);
+    }
+
+    // A button's own key: its hint shows it, the reader hears it as the binding of the press,
+    // and the name stays the hint alone, also for a button with a caption.
+    TEST_F(AccessibilityTest, buttonKeysAreInTheHintAndAnnouncedAsThePressBinding)
+    {
+        QWidget window;
+        auto* glyph = new QToolButton(&window);
+        glyph->setToolTip("Следующая");
+        giveKey(glyph, QKeySequence(Qt::CTRL | Qt::Key_F));
+        auto* captioned = new QToolButton(&window);
+        captioned->setText("Удалить");
+        giveKey(captioned, Qt::Key_Delete);
+        auto* keyless = new QToolButton(&window);
+        keyless->setToolTip("Стоп");
+        nameButtonsByTheirHints(&window);
+
+        EXPECT_EQ(glyph->toolTip(), "Следующая (Ctrl+F)");
+        EXPECT_EQ(captioned->toolTip(), "Удалить (Del)");
+        const QString press = QAccessibleActionInterface::pressAction();
+        struct Case {
+            QToolButton* button;
+            const char* name;
+            QStringList keys;
+        };
+        for (const Case& c : { Case { glyph, "Следующая", { "Ctrl+F" } },
+                 Case { captioned, "Удалить", { "Del" } }, Case { keyless, "Стоп", {} } }) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.button);
+            EXPECT_EQ(iface->text(QAccessible::Name), c.name);
+            ASSERT_NE(iface->actionInterface(), nullptr) << c.name;
+            EXPECT_EQ(iface->actionInterface()->keyBindingsForAction(press), c.keys) << c.name;
+        }
+        EXPECT_EQ(glyph->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     }
 
 } // namespace
