@@ -1,5 +1,6 @@
 #include "image_medium.h"
 
+#include "directory_records.h"
 #include "disc_source.h"
 
 #include <QDir>
@@ -33,6 +34,20 @@ namespace {
         (void)once;
     }
 
+    // The longest directory a disc of this player has: 65,535 songs in one folder, each with a
+    // record of at most 255 bytes. The library allocates a directory's whole extent at once,
+    // so a record that claims gigabytes is refused before it is read.
+    constexpr uint32_t kLongestDirectory = 65'536 * 255;
+
+    std::optional<ImageMedium::Extent> directoryExtent(iso9660_stat_t* stat)
+    {
+        std::optional<ImageMedium::Extent> extent;
+        if (stat && stat->type == iso9660_stat_s::_STAT_DIR && stat->size <= kLongestDirectory)
+            extent = ImageMedium::Extent { static_cast<uint32_t>(stat->lsn), stat->size };
+        iso9660_stat_free(stat);
+        return extent;
+    }
+
     struct StatList {
         CdioList_t* list;
         ~StatList() { iso9660_filelist_free(list); }
@@ -42,9 +57,15 @@ namespace {
     {
         const StatList owned { list };
         std::vector<ImageEntry> entries;
+        bool holes = false;
         for (CdioListNode_t* node = _cdio_list_begin(list); node;
              node = _cdio_list_node_next(node)) {
             const auto* stat = static_cast<const iso9660_stat_t*>(_cdio_list_node_data(node));
+            // The library leaves a hole in its list where a record could not be read.
+            if (!stat) {
+                holes = true;
+                continue;
+            }
             const std::string raw = stat->filename;
             if (raw.empty() || raw == "." || raw == ".." || raw.find('/') != std::string::npos)
                 continue;
@@ -52,6 +73,10 @@ namespace {
                 { shownImageName(stat->filename), raw, stat->type == iso9660_stat_s::_STAT_DIR,
                     static_cast<uint32_t>(stat->lsn), stat->size });
         }
+        // The library finds a folder by walking its parent's records again, and does not
+        // survive the record it could not read: below a damaged folder nothing is walked.
+        if (holes)
+            std::erase_if(entries, [](const ImageEntry& entry) { return entry.directory; });
         return entries;
     }
 
@@ -67,6 +92,8 @@ namespace {
 
         std::optional<std::vector<ImageEntry>> list(const std::string& rawPath) override
         {
+            if (!soundDirectory(directoryExtent(iso9660_ifs_stat(iso_, rawPath.c_str()))))
+                return std::nullopt;
             CdioList_t* list = iso9660_ifs_readdir(iso_, rawPath.c_str());
             if (!list)
                 return std::nullopt;
@@ -109,6 +136,8 @@ namespace {
 
         std::optional<std::vector<ImageEntry>> list(const std::string& rawPath) override
         {
+            if (!soundDirectory(directoryExtent(iso9660_fs_stat(cdio_, rawPath.c_str()))))
+                return std::nullopt;
             CdioList_t* list = iso9660_fs_readdir(cdio_, rawPath.c_str());
             if (!list)
                 return std::nullopt;
@@ -180,6 +209,15 @@ namespace {
     }
 
 } // namespace
+
+bool ImageMedium::soundDirectory(const std::optional<Extent>& extent)
+{
+    if (!extent)
+        return false;
+    const uint32_t sectors = (extent->size + kSectorSize - 1) / kSectorSize;
+    std::string bytes(std::size_t { sectors } * kSectorSize, '\0');
+    return read(extent->sector, bytes.data(), sectors) && directoryRecordsSound(bytes);
+}
 
 QString shownImageName(const char* raw)
 {

@@ -31,6 +31,17 @@ public:
     virtual std::optional<std::vector<ImageEntry>> list(const std::string& rawPath) = 0;
     // Reads count whole sectors from sector on; false when any of them cannot be read.
     virtual bool read(uint32_t sector, void* into, uint32_t count) = 0;
+
+    // Where a directory's records are.
+    struct Extent {
+        uint32_t sector = 0;
+        uint32_t size = 0;
+    };
+
+protected:
+    // Whether the directory there can be handed to the library: it is read, and its records
+    // checked, first.
+    bool soundDirectory(const std::optional<Extent>& extent);
 };
 
 // The medium of an image file; throws DiscError with the reason, naming the file.

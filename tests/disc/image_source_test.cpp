@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -236,6 +237,53 @@ namespace {
             EXPECT_EQ(opened.file->size(), uint64_t(song().size()));
         }
         EXPECT_EQ(openDiscFile(path).fault, OpenFault::Missing);
+    }
+
+    // Images whose directory records made the file system library read past its buffers,
+    // allocate gigabytes or follow a record it could not read; each kept from the fuzzer (its
+    // first byte says ISO or CUE, the rest starts at sector 16). They open as damaged discs
+    // or are refused, and any of their files found reads within its size.
+    TEST(DamagedImageTest, recordsTheLibraryWouldNotSurviveAreNeverHandedToIt)
+    {
+        const QString corpus = QString::fromLocal8Bit(qgetenv("VERESKON_TEST_DATA"))
+            + QStringLiteral("/../../fuzz/corpus/image_reader/");
+        const QStringList names = QDir(corpus).entryList({ QStringLiteral("damaged-*") });
+        ASSERT_FALSE(names.isEmpty());
+        QTemporaryDir dir;
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            QFile seed(corpus + name);
+            ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+            const QByteArray input = seed.readAll();
+            const bool cue = input.at(0) & 1;
+            const QByteArray body = input.mid(1);
+            QString image = dir.filePath(QStringLiteral("disc.iso"));
+            if (cue) {
+                const qsizetype end = body.indexOf('\0');
+                QFile sheet(dir.filePath(QStringLiteral("disc.cue")));
+                sheet.open(QIODevice::WriteOnly);
+                sheet.write(body.left(end));
+                QFile bin(dir.filePath(QStringLiteral("disc.bin")));
+                bin.open(QIODevice::WriteOnly);
+                bin.write(
+                    QByteArray(16 * 2352, '\0') + (end < 0 ? QByteArray() : body.mid(end + 1)));
+                image = sheet.fileName();
+            } else {
+                QFile iso(image);
+                iso.open(QIODevice::WriteOnly);
+                iso.write(QByteArray(16 * 2048, '\0') + body);
+            }
+            try {
+                const auto disc = openDisc(image.toStdString());
+                const OpenedFile opened = disc->open(disc->find(QStringLiteral("tracker.ini")));
+                if (opened.file) {
+                    EXPECT_LE(
+                        readWhole(*opened.file, 1 << 20).value_or("").size(), opened.file->size());
+                }
+            } catch (const DiscError& error) {
+                EXPECT_THAT(error.what(), HasSubstr("disc."));
+            }
+        }
     }
 
 } // namespace
