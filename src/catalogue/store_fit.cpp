@@ -108,6 +108,13 @@ namespace {
                 topic = text;
                 fits = fits && disc.hasTopic(topic);
             } else if (const CatalogueSongs::Song* song = disc.find(text, line.name, next, topic)) {
+                // A song the catalogue names twice is listed as often as the lists hold it.
+                while (listed[numberOf(disc, *song)]) {
+                    const CatalogueSongs::Song* same = disc.sameAfter(*song);
+                    if (!same)
+                        break;
+                    song = same;
+                }
                 listed[numberOf(disc, *song)] = true;
             } else {
                 fits = false;
@@ -216,6 +223,16 @@ const CatalogueSongs::Song* CatalogueSongs::find(
 {
     size_t next = songs_.size();
     return find(title, file, next);
+}
+
+const CatalogueSongs::Song* CatalogueSongs::sameAfter(const Song& song) const
+{
+    const auto same = [&](const Song& other) {
+        return other.title == song.title && nameOf(other.file) == nameOf(song.file);
+    };
+    const auto after = songs_.begin() + (&song - songs_.data()) + 1;
+    const auto found = std::find_if(after, songs_.end(), same);
+    return found == songs_.end() ? nullptr : &*found;
 }
 
 bool CatalogueSongs::hasTopic(std::string_view title) const

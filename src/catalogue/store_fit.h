@@ -40,6 +40,8 @@ public:
     const Song* find(std::string_view title, const AttachedName& file, size_t& next,
         std::string_view topic = {}) const;
     const Song* find(std::string_view title, const AttachedName& file) const;
+    // The next song after this one with the same title and file, or nothing.
+    const Song* sameAfter(const Song& song) const;
     bool hasTopic(std::string_view title) const;
 
     // A song by its title and file name, as views into songs_, so that a look-up makes no

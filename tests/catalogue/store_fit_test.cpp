@@ -101,6 +101,34 @@ namespace {
         }
     }
 
+    // A catalogue that names one song twice: each list holds it as often as the user put it
+    // there, and a check after a check changes nothing.
+    TEST(StoreFitDuplicates, aSongNamedTwiceIsListedTwice)
+    {
+        SongTree catalogue;
+        const CatalogueSongs disc { filled(
+            catalogue, { "A|a.bmp", "\tx|x.wav", "\ty|y.wav", "\tx|x.wav" }) };
+        const struct {
+            Lines chosen;
+            Lines leftOut;
+            Lines expected;
+        } cases[] = {
+            { { "A|a.bmp", "\tx|x.wav" }, { "A|a.bmp", "\ty|y.wav", "\tx|x.wav" },
+                { "A|a.bmp", "\ty|y.wav", "\tx|x.wav" } },
+            { { "A|a.bmp", "\tx|x.wav", "\tx|x.wav" }, {}, { "A|a.bmp", "\ty|y.wav" } },
+            { { "A|a.bmp", "\ty|y.wav" }, {}, { "A|a.bmp", "\tx|x.wav", "\tx|x.wav" } },
+        };
+        for (const auto& c : cases) {
+            SongTree chosen;
+            SongTree leftOut;
+            fill(chosen, c.chosen);
+            fill(leftOut, c.leftOut);
+            fitLeftOutList(leftOut, chosen, disc);
+            EXPECT_EQ(linesWithNames(leftOut), c.expected);
+            EXPECT_FALSE(fitLeftOutList(leftOut, chosen, disc));
+        }
+    }
+
     class StoreFitsTest : public testing::ProfileFolderTest {
     protected:
         bool fits(const Lines& chosen, const Lines& leftOut)
