@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     vereskon::setUpDesktopIdentity();
     vereskon::useRussianQtTexts(app);
     vereskon::ProgramSettings settings;
+    settings.holdWrites();
     const vereskon::DiscLocation disc
         = vereskon::locateDisc(line.discFolder, QCoreApplication::applicationDirPath(), settings);
     // A signal while the disc was looked for (in the folder chooser, say) ends the run here.
@@ -40,9 +41,15 @@ int main(int argc, char** argv)
         storeWithoutDisc.emplace();
     auto device = std::make_unique<vereskon::GstMediaDevice>();
     vereskon::Windows windows
-        = vereskon::createWindows(disc.folder.toStdString(), std::move(device));
+        = vereskon::createMainWindow(disc.folder.toStdString(), std::move(device));
     vereskon::describeForScreenReaders(windows);
     windows.Form1->show();
+    // What the window needs no part of to be shown comes once it is: the dialogs, which open
+    // on a click only, the window icon and the settings file's write.
+    vereskon::createDialogs(windows);
+    vereskon::describeForScreenReaders(windows);
+    vereskon::giveWindowsTheirIcon();
+    settings.writeHeld();
     // The session bus can take a while to answer, or to be started on demand; the desktop's
     // player controls can wait until the window is up.
     vereskon::TForm1* form = windows.Form1.get();

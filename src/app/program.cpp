@@ -40,17 +40,28 @@ void setUpApplication()
 
 Windows createWindows(std::string programDir, std::unique_ptr<MediaDevice> device)
 {
+    Windows windows = createMainWindow(std::move(programDir), std::move(device));
+    createDialogs(windows);
+    return windows;
+}
+
+Windows createMainWindow(std::string programDir, std::unique_ptr<MediaDevice> device)
+{
     // A kill in the middle of a store's replace leaves its temporary file; this start is the
     // next one.
     removeLeftoverTemporaries(QString::fromStdString(profileFolder()));
     Windows windows;
     windows.Form1 = std::make_unique<TForm1>(std::move(programDir), std::move(device));
+    return windows;
+}
+
+void createDialogs(Windows& windows)
+{
     windows.Form2 = std::make_unique<TForm2>();
     windows.AboutBox = std::make_unique<TAboutBox>();
     windows.DualListDlg = std::make_unique<TDualListDlg>();
     windows.Form1->attachDialogs(
         windows.Form2.get(), windows.AboutBox.get(), windows.DualListDlg.get());
-    return windows;
 }
 
 } // namespace vereskon

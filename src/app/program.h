@@ -32,4 +32,9 @@ void setUpApplication();
 // window's start-up has just written on a first run.
 Windows createWindows(std::string programDir, std::unique_ptr<MediaDevice> device);
 
+// The same in two steps: the main window alone, which start-up shows at once, and the dialogs
+// it opens later, made once it is shown.
+Windows createMainWindow(std::string programDir, std::unique_ptr<MediaDevice> device);
+void createDialogs(Windows& windows);
+
 } // namespace vereskon

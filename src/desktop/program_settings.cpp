@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdio>
+#include <utility>
 
 namespace vereskon {
 
@@ -50,6 +51,8 @@ std::unique_ptr<QSettings> ProgramSettings::open() const
 
 QString ProgramSettings::lastDiscFolder() const
 {
+    if (held_)
+        return *held_;
     const auto settings = open();
     return settings ? settings->value(kLastDiscFolder).toString() : QString();
 }
@@ -59,6 +62,10 @@ void ProgramSettings::setLastDiscFolder(const QString& folder)
     // QSettings writes through a temporary file and a rename, so a crash leaves the old file.
     // A disc played again leaves the file alone: the write and its flush would cost every
     // start before the window shows.
+    if (holding_) {
+        held_ = folder;
+        return;
+    }
     const auto settings = open();
     if (!settings)
         return;
@@ -66,6 +73,18 @@ void ProgramSettings::setLastDiscFolder(const QString& folder)
         && settings->value(kLastDiscFolder).toString() == folder)
         return;
     settings->setValue(kLastDiscFolder, folder);
+}
+
+void ProgramSettings::holdWrites()
+{
+    holding_ = true;
+}
+
+void ProgramSettings::writeHeld()
+{
+    holding_ = false;
+    if (std::optional<QString> folder = std::exchange(held_, std::nullopt))
+        setLastDiscFolder(*folder);
 }
 
 } // namespace vereskon

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -27,6 +28,11 @@ public:
     // Writes the file only when the folder differs from the one it holds.
     void setLastDiscFolder(const QString& folder);
 
+    // Start-up keeps what it would write until its window is shown: a first run's write and
+    // its flush would hold the window back. Meanwhile the reads see the folder kept.
+    void holdWrites();
+    void writeHeld();
+
 private:
     // The file through the settings library, or nothing where opening it could block or read
     // without end; every access goes through it.
@@ -34,6 +40,8 @@ private:
 
     QString path_;
     mutable bool damageTold_ = false;
+    bool holding_ = false;
+    std::optional<QString> held_;
 };
 
 } // namespace vereskon

@@ -27,6 +27,25 @@ namespace {
         EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/iso");
     }
 
+    TEST(ProgramSettingsTest, heldWrites_reachTheFileOnlyWhenWritten_andReadsSeeThemMeanwhile)
+    {
+        testing::FolderTree tree;
+        const QString path = tree.path("config/vereskon/vereskon.conf");
+        ProgramSettings(path).setLastDiscFolder("/mnt/old");
+        ProgramSettings settings(path);
+        settings.holdWrites();
+        settings.setLastDiscFolder("/mnt/iso");
+        EXPECT_EQ(settings.lastDiscFolder(), "/mnt/iso");
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/old");
+        settings.writeHeld();
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/iso");
+        // Nothing held writes nothing: a start on no disc keeps the last one.
+        ProgramSettings idle(path);
+        idle.holdWrites();
+        idle.writeHeld();
+        EXPECT_EQ(ProgramSettings(path).lastDiscFolder(), "/mnt/iso");
+    }
+
     TEST(ProgramSettingsTest, theSameDiscAgainLeavesTheFileUntouched)
     {
         testing::FolderTree tree;
