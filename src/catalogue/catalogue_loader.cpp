@@ -72,18 +72,18 @@ namespace {
     }
 
     // Adds topic t's item and then its songs, in catalogue order, while the tree has room.
-    void addTopic(std::vector<NewItem>& items, const TIniFile& catalogue,
+    void addTopic(std::vector<NewItem>& items, NameBatch& names, const TIniFile& catalogue,
         const std::string& section, std::string title)
     {
         const Entries entries = catalogue.ReadSectionValues(section);
-        items.push_back({ std::move(title), makeName(textOr(valueOf(entries, keys::kPic0))), 1 });
+        items.push_back({ std::move(title), names.make(textOr(valueOf(entries, keys::kPic0))), 1 });
         const int room = kMaxItems - static_cast<int>(items.size());
         const int songs = std::min(countOr(valueOf(entries, keys::kQuantitySounds)), room);
         const std::vector<Value> files = numberedValues(entries, keys::kSndFile, songs);
         const std::vector<Value> titles = numberedValues(entries, keys::kSound, songs);
         for (int k = 0; k < songs; ++k) {
             const auto i = static_cast<size_t>(k);
-            items.push_back({ textOr(titles[i]), makeName(textOr(files[i])), 2 });
+            items.push_back({ textOr(titles[i]), names.make(textOr(files[i])), 2 });
         }
     }
 
@@ -101,8 +101,9 @@ void loadAll(SongTree& tree, const TIniFile& catalogue)
     std::vector<NewItem> items;
     // Room for topics of the usual size, so that the items are seldom moved while they come.
     items.reserve(static_cast<size_t>(std::clamp(topics * 16, 0, kMaxItems)));
+    NameBatch names(items.capacity());
     for (int t = 1; t <= topics && static_cast<int>(items.size()) < kMaxItems; ++t) {
-        addTopic(items, catalogue, keys::numbered(keys::kTopic, t),
+        addTopic(items, names, catalogue, keys::numbered(keys::kTopic, t),
             textOr(titles[static_cast<size_t>(t - 1)]));
     }
     tree.assignItems(std::move(items));

@@ -225,6 +225,10 @@ struct ProfileFile::Index {
         : source(&bytes)
         , walker(bytes)
     {
+        // Room for the lines made at once, from the size: grown a line at a time, the lines
+        // of a large file were copied again and again. The lines of a catalogue or a store
+        // are seldom shorter than eight bytes; room not written to costs no memory.
+        lines.reserve(bytes.size() / 8 + 1);
     }
 
     std::string_view text(const std::string& bytes, size_t line) const

@@ -241,8 +241,9 @@ void LoadSongList(const std::string& fileName, const std::string& listName, Song
         return;
     const std::vector<std::string_view> names = readNames(*file, store::namesSection(listName));
     const size_t named = std::min(items.size(), names.size());
+    NameBatch batch(named);
     for (size_t i = 0; i < named; ++i)
-        items[i].name = makeName(std::string(names[i]));
+        items[i].name = batch.make(std::string(names[i]));
     // The texts move into the tree as they are, in one step that tells its view once.
     const size_t itemCount = items.size();
     tree.assignItems(std::move(items));

@@ -201,6 +201,21 @@ AttachedName makeName(std::string text)
     return std::make_shared<const std::string>(std::move(text));
 }
 
+NameBatch::NameBatch(size_t count)
+    : names_(std::make_shared<std::vector<std::string>>())
+{
+    names_->reserve(count);
+}
+
+AttachedName NameBatch::make(std::string text)
+{
+    // The room was made once: a name added within it never moves the others.
+    if (names_->size() == names_->capacity())
+        return makeName(std::move(text));
+    names_->push_back(std::move(text));
+    return AttachedName(names_, &names_->back());
+}
+
 SongTree::SongTree()
     : d(std::make_unique<Impl>())
 {

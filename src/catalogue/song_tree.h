@@ -21,6 +21,18 @@ using AttachedName = std::shared_ptr<const std::string>;
 
 AttachedName makeName(std::string text);
 
+// The names of one load, made with one allocation between them: one each was a good part of
+// loading a large catalogue or store. Each name keeps the batch alive; beyond the count it
+// was made for, a name is made on its own.
+class NameBatch {
+public:
+    explicit NameBatch(size_t count);
+    AttachedName make(std::string text);
+
+private:
+    std::shared_ptr<std::vector<std::string>> names_;
+};
+
 // Every failure of a tree operation, with the message the user sees.
 class OutlineError : public ReportedError {
 public:

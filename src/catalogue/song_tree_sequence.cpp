@@ -120,6 +120,7 @@ void TopicSequence::pack(int capacity)
     itemSize_.resize(slots_.size());
     rowSize_.resize(slots_.size());
     byText_.clear();
+    byText_.reserve(slots_.size());
     for (size_t slot = 0; slot < slots_.size(); ++slot) {
         itemSize_[slot] = itemsOf(*slots_[slot]);
         rowSize_[slot] = rowsOf(*slots_[slot]);

@@ -147,6 +147,24 @@ namespace {
         EXPECT_EQ(tree.count(), 3) << "a failed add adds nothing";
     }
 
+    TEST(NameBatchTest, namesOutliveTheBatchAndTheTree_andPastItsCountStandAlone)
+    {
+        AttachedName kept;
+        AttachedName extra;
+        {
+            NameBatch batch(2);
+            SongTree tree;
+            tree.addTopLevel("A", batch.make("a.bmp"));
+            tree.addChild(1, "x", batch.make("x.wav"));
+            extra = batch.make("beyond.wav");
+            kept = tree.name(2);
+            EXPECT_EQ(*tree.name(1), "a.bmp");
+        }
+        EXPECT_EQ(*kept, "x.wav");
+        EXPECT_EQ(*extra, "beyond.wav");
+        EXPECT_EQ(kept.use_count(), 1);
+    }
+
     TEST(SongTreeTest, emptyTree_selectsNothing)
     {
         SongTree tree;
