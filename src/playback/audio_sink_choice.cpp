@@ -1,5 +1,7 @@
 #include "audio_sink_choice.h"
 
+#include "gst_plugins.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <gst/gst.h>
@@ -37,8 +39,9 @@ AudioEnvironment systemAudioEnvironment()
             return std::filesystem::exists(path, ignored);
         },
         [](const char* element) {
-            // Finding a factory reads the plugin registry; it loads no plugin.
-            GstElementFactory* factory = gst_element_factory_find(element);
+            // Finding a factory loads no plug-in but the sink's own, where the player loads
+            // its plug-ins itself.
+            GstElementFactory* factory = findElementFactory(element);
             if (factory)
                 gst_object_unref(factory);
             return factory != nullptr;

@@ -2,6 +2,7 @@
 
 #include "audio_sink_choice.h"
 #include "gst_error_text.h"
+#include "gst_plugins.h"
 #include "song_pipeline.h"
 #include "sound_file.h"
 #include "wave_decoding.h"
@@ -24,12 +25,6 @@ namespace {
     std::string quoted(const std::string& path)
     {
         return "«" + path + "»";
-    }
-
-    void initGstreamerOnce()
-    {
-        static std::once_flag once;
-        std::call_once(once, [] { gst_init(nullptr, nullptr); });
     }
 
     // A sound server's stream starts some time after play: the samples due before that are
@@ -86,7 +81,7 @@ GstMediaDevice::~GstMediaDevice()
 void GstMediaDevice::open()
 {
     close();
-    initGstreamerOnce();
+    initGstreamer();
     SoundFile file(fileName_);
     const WaveHeader header = readWaveHeader(file);
     const WaveDecoding decoding = decodingFor(header, fileName_);

@@ -1,6 +1,7 @@
 #include "song_pipeline.h"
 
 #include "gst_error_text.h"
+#include "gst_plugins.h"
 #include "media_device.h"
 #include "wave_feed.h"
 
@@ -19,6 +20,7 @@ namespace {
     // A bin of the description with ghost pads for its open ends, or null.
     GstElement* binOf(const std::string& description)
     {
+        provideElementsOf(description);
         GError* rawError = nullptr;
         GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &rawError);
         const gst::ErrorPtr error(rawError);

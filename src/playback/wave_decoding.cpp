@@ -1,5 +1,7 @@
 #include "wave_decoding.h"
 
+#include "gst_plugins.h"
+
 #include <cstdio>
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
@@ -18,7 +20,7 @@ namespace {
     std::string firstAvailable(std::initializer_list<const char*> factories)
     {
         for (const char* name : factories) {
-            if (GstElementFactory* factory = gst_element_factory_find(name)) {
+            if (GstElementFactory* factory = findElementFactory(name)) {
                 gst_object_unref(factory);
                 return name;
             }
