@@ -1,36 +1,96 @@
 #include "ansi_text.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iconv.h>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace vereskon {
 
 namespace {
 
-    constexpr const char* codecName = "windows-1251";
+    // The code page's two directions as tables, made once from the C library's codec: a
+    // conversion through Qt's codec went through ICU, whose tables and converter stayed in
+    // memory for a few bytes of work each time.
+    struct CodePage {
+        std::array<char16_t, 256> toUnicode {};
+        // The characters above ASCII, by code, with their bytes; ASCII is itself.
+        std::vector<std::pair<char16_t, unsigned char>> fromUnicode;
+    };
 
-    QStringDecoder& decoder()
+    constexpr char16_t kAscii = 0x80;
+
+    // The character of one byte. A byte that the code page leaves without one (0x98) stands
+    // for the control character of its own number, as the platform's codec reads it.
+    char16_t characterOf(iconv_t codec, unsigned char byte)
     {
-        // Every byte of the code page has a character, so a stateless decoder never records an
-        // error and one of them can serve every call.
-        thread_local QStringDecoder dec(codecName, QStringConverter::Flag::Stateless);
-        if (!dec.isValid())
-            throw std::logic_error("The CP1251 codec is not available");
-        return dec;
+        char in = static_cast<char>(byte);
+        char* inAt = &in;
+        size_t inLeft = 1;
+        uint32_t out = 0;
+        char* outAt = reinterpret_cast<char*>(&out);
+        size_t outLeft = sizeof out;
+        const size_t done = iconv(codec, &inAt, &inLeft, &outAt, &outLeft);
+        iconv(codec, nullptr, nullptr, nullptr, nullptr);
+        if (done == static_cast<size_t>(-1) || outLeft != 0 || out > 0xFFFF)
+            return byte;
+        return static_cast<char16_t>(out);
     }
 
-    // The encoder keeps its error flag for its whole life, so each check takes a fresh one.
+    CodePage buildCodePage()
+    {
+        const iconv_t codec = iconv_open("UTF-32LE", "CP1251");
+        if (codec == reinterpret_cast<iconv_t>(-1))
+            throw std::logic_error("The CP1251 codec is not available");
+        CodePage page;
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = characterOf(codec, static_cast<unsigned char>(b));
+            page.toUnicode[static_cast<size_t>(b)] = c;
+            if (c >= kAscii)
+                page.fromUnicode.emplace_back(c, static_cast<unsigned char>(b));
+        }
+        iconv_close(codec);
+        std::sort(page.fromUnicode.begin(), page.fromUnicode.end());
+        return page;
+    }
+
+    const CodePage& codePage()
+    {
+        static const CodePage page = buildCodePage();
+        return page;
+    }
+
+    // The byte of one UTF-16 unit, or none where the code page lacks the character.
+    std::optional<char> byteOf(const CodePage& page, char16_t c)
+    {
+        if (c < kAscii)
+            return static_cast<char>(c);
+        const auto found = std::lower_bound(page.fromUnicode.begin(), page.fromUnicode.end(),
+            std::pair<char16_t, unsigned char>(c, 0));
+        if (found == page.fromUnicode.end() || found->first != c)
+            return std::nullopt;
+        return static_cast<char>(found->second);
+    }
+
+    // The whole text, or nothing where one of its characters is not in the code page.
     bool encodeExactly(QStringView text, std::string& out)
     {
-        QStringEncoder enc(codecName, QStringConverter::Flag::Stateless);
-        if (!enc.isValid())
-            throw std::logic_error("The CP1251 codec is not available");
-        const QByteArray bytes = enc.encode(text);
-        if (enc.hasError())
-            return false;
-        out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+        const CodePage& page = codePage();
+        const size_t from = out.size();
+        out.reserve(from + static_cast<size_t>(text.size()));
+        for (const QChar c : text) {
+            const std::optional<char> byte = byteOf(page, c.unicode());
+            if (!byte) {
+                out.resize(from);
+                return false;
+            }
+            out.push_back(*byte);
+        }
         return true;
     }
 
@@ -77,7 +137,12 @@ const std::array<unsigned char, 256>& ansiUpperTable()
 
 QString toUnicode(std::string_view cp1251)
 {
-    return decoder().decode(QByteArrayView(cp1251.data(), static_cast<qsizetype>(cp1251.size())));
+    const auto& table = codePage().toUnicode;
+    QString text(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
+    QChar* at = text.data();
+    for (const char byte : cp1251)
+        *at++ = QChar(table[static_cast<unsigned char>(byte)]);
+    return text;
 }
 
 std::string fromUnicode(const QString& text)

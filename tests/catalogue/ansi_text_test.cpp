@@ -1,5 +1,7 @@
 #include "ansi_text.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace vereskon {
@@ -25,6 +27,34 @@ namespace {
     {
         const std::string bytes = allBytes();
         EXPECT_EQ(fromUnicode(toUnicode(bytes)), bytes);
+    }
+
+    // The conversions run on tables of their own; they read and write exactly what Qt's
+    // windows-1251 codec does, byte for byte and character for character.
+    TEST(AnsiText, convertsEveryByteAndEveryCharacterAsQtsCodecDoes)
+    {
+        QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+        ASSERT_TRUE(decoder.isValid());
+        const std::string bytes = allBytes();
+        for (size_t b = 0; b < bytes.size(); ++b) {
+            const std::string one = bytes.substr(b, 1);
+            EXPECT_EQ(toUnicode(one), decoder.decode(QByteArrayView(one.data(), 1))) << b;
+        }
+        EXPECT_EQ(toUnicode(bytes), decoder.decode(QByteArrayView(bytes.data(), 256)));
+
+        int differing = 0;
+        for (char32_t c = 1; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000)
+                continue;
+            const QChar ch(static_cast<char16_t>(c));
+            QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
+            const QByteArray qt = encoder.encode(QStringView(&ch, 1));
+            const std::string expected
+                = encoder.hasError() ? "?" : std::string(qt.constData(), qt.size());
+            if (fromUnicode(QString(ch)) != expected && differing++ < 10)
+                ADD_FAILURE() << "U+" << std::hex << static_cast<int>(c);
+        }
+        EXPECT_EQ(differing, 0);
     }
 
     TEST(AnsiText, charactersTheCodePageLacksBecomeQuestionMarks)
