@@ -1,6 +1,7 @@
 // Start-up with the store of the disc in play: one store per disc, the earlier single store
 // adopted, stored lists checked against the disc, and a chosen list that cannot be read.
 #include "ansi_text.h"
+#include "disc/disc_images.h"
 #include "dual_list_dialog.h"
 #include "main_window.h"
 #include "profile_file.h"
@@ -97,6 +98,28 @@ namespace {
         start(copy.toStdString());
         EXPECT_EQ(playing(), kChosenTopic);
         EXPECT_EQ(leftOut(), (std::vector<std::string> { "Вечер|t3.bmp", "\tКостёр|koster.wav" }));
+        EXPECT_TRUE(reports.empty());
+    }
+
+    // A disc's image is the same disc as the folder it was made from: one store serves both.
+    TEST_F(DiscStoreWindowTest, anImageAndItsFolder_shareOneStore)
+    {
+        test::DiscImages images;
+        QString text = QString::fromUtf8(kSmallCatalogue);
+        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        images.put(QStringLiteral("tracker.ini"), QByteArray::fromStdString(ansi(text)));
+        const QString iso = images.iso(QStringLiteral("disc.iso"), { QStringLiteral("-r") });
+        ASSERT_FALSE(iso.isEmpty());
+        disc.writeStore(kChoice);
+        start(images.path(QStringLiteral("disc")).toStdString());
+        EXPECT_EQ(playing(), kChosenTopic);
+        start(iso.toStdString());
+        EXPECT_EQ(playing(), kChosenTopic);
+        EXPECT_EQ(disc.storeBytes(), kChoice);
+        EXPECT_EQ(QDir(QString::fromStdString(disc.storeFolder()) + QStringLiteral("/discs"))
+                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                      .size(),
+            1);
         EXPECT_TRUE(reports.empty());
     }
 
