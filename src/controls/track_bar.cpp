@@ -70,7 +70,10 @@ void TrackBar::setPosition(int position)
 
 // The play timer sets the position five times a second, and at a few hundred milliseconds
 // per pixel most of those leave the thumb where it was: only a thumb that moves on screen
-// costs a repaint, and then only of the two places it left and reached.
+// costs a repaint, and then only of the two places it left and reached. Each place is taken
+// one pixel wider all round: on a scaled screen (1.5, 2) the thumb's one-pixel edges are
+// drawn half a pixel outside its rectangle, and a fractional scale rounds the rectangle's
+// device pixels inwards, so the thumb's own rectangle would leave its old edges standing.
 void TrackBar::moveThumb(int position)
 {
     const QRect before = thumbRect();
@@ -78,8 +81,8 @@ void TrackBar::moveThumb(int position)
     const QRect after = thumbRect();
     if (after == before)
         return;
-    update(before);
-    update(after);
+    update(before.adjusted(-1, -1, 1, 1));
+    update(after.adjusted(-1, -1, 1, 1));
 }
 
 void TrackBar::setLineSize(int size)

@@ -94,7 +94,9 @@ namespace {
         const QRect after = bar.thumbRect();
         settle();
         ASSERT_GT(barLog.count, 0);
-        const QRegion thumbs = QRegion(before) + after;
+        // A pixel all round each: a scaled screen draws the thumb's edges half a pixel out.
+        const auto grown = [](const QRect& r) { return r.adjusted(-1, -1, 1, 1); };
+        const QRegion thumbs = QRegion(grown(before)) + grown(after);
         EXPECT_TRUE((barLog.region - thumbs).isEmpty()) << "the channel between them stays";
         // The slider lets its panel show through; that panel fills all of itself, so the
         // one behind it is left alone.
@@ -105,7 +107,8 @@ namespace {
         barLog.region = QRegion();
         bar.setPosition(nextPixel(90000));
         settle();
-        EXPECT_EQ(barLog.region, QRegion(after) + next) << "one pixel on: both, overlapping";
+        EXPECT_EQ(barLog.region, QRegion(grown(after)) + grown(next))
+            << "one pixel on: both, overlapping";
     }
 
     TEST_F(RepaintTest, aNewTimeOnTheLabelStopsAtTheStripBeneathIt)
