@@ -9,6 +9,7 @@
 #include "wave_header.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -29,8 +30,18 @@ namespace {
 
     // A sound server's stream starts some time after play: the samples due before that are
     // late, and a sink drops them. A pipeline whose clock starts this much later loses none;
-    // measured on PulseAudio (bench/song_gap.sh), 50 ms still lost 30 ms of each song's start.
-    constexpr GstClockTime kSoundServerStartDelay = 100 * GST_MSECOND;
+    // measured on PulseAudio (bench/song_gap.sh), without it 13 ms of each song's start are lost.
+    constexpr GstClockTime kSoundServerLead = 100 * GST_MSECOND;
+    // The lead is given only to this much sound or more. With less, the end of the sound
+    // reaches PulseAudio's sink right after its stream starts, and the sink waits for it on a
+    // clock read before the server has timed the stream: a reading thousands of hours ahead,
+    // which the clock, never going back, keeps, so the song never ends (seen with songs and
+    // tails shorter than a tick). A sound this short starts at once and loses a few ms.
+    constexpr int32_t kLeastSoundForLead = 1000;
+
+    // How long a playing song's position may stand still before its output counts as lost.
+    // PulseAudio's first stream on an idle sink can take over a second to start.
+    constexpr auto kStallPatience = std::chrono::milliseconds(2000);
 
     // Less sound than this left after a seek is not played: the song ends at once. A sound
     // server's stream never starts for a few milliseconds of sound after a flush, so the end
@@ -51,15 +62,6 @@ namespace {
         return choice;
     }
 
-    std::unique_ptr<SongPipeline> pipelineFor(const std::string& sink)
-    {
-        if (!sink.empty())
-            return std::make_unique<SongPipeline>(sink, 0);
-        const AudioSinkChoice& choice = programSink();
-        return std::make_unique<SongPipeline>(
-            choice.description, choice.silent ? 0 : kSoundServerStartDelay);
-    }
-
     int32_t nanosToMillis(gint64 ns)
     {
         return static_cast<int32_t>((ns + 500'000) / 1'000'000);
@@ -69,6 +71,7 @@ namespace {
 
 GstMediaDevice::GstMediaDevice(std::string sink)
     : sink_(std::move(sink))
+    , guard_(kStallPatience)
 {
 }
 
@@ -85,15 +88,17 @@ void GstMediaDevice::open()
     SoundFile file(fileName_);
     const WaveHeader header = readWaveHeader(file);
     const WaveDecoding decoding = decodingFor(header, fileName_);
-    if (!pipeline_) {
-        pipeline_ = pipelineFor(sink_);
-        pipeline_->setVolume(volume_);
-    }
+    // A pipeline that met an error may have lost its output with it (a sound server that
+    // dropped the stream): the next song gets a new one.
+    if (!pipeline_ || pipelineFailed_)
+        makePipeline();
+    pipelineFailed_ = false;
     if (!pipeline_->load(std::move(file), header, decoding, kOpenTimeout)) {
         std::string reason = pipeline_->popError();
         if (reason.empty())
             reason = "устройство не ответило";
         pipeline_->unload();
+        pipelineFailed_ = true;
         throw EMCIDeviceError("Не удаётся воспроизвести файл " + quoted(fileName_) + ": " + reason);
     }
     open_ = true;
@@ -103,12 +108,27 @@ void GstMediaDevice::open()
     playing_ = false;
     atEnd_ = false;
     tailOnly_ = false;
+    rebuilt_ = false;
     lastError_.clear();
+}
+
+// The test's sink as given; the program's as chosen, with the lead when it is a sound server.
+void GstMediaDevice::makePipeline()
+{
+    pipeline_.reset();
+    if (sink_.empty()) {
+        const AudioSinkChoice& choice = programSink();
+        pipeline_ = std::make_unique<SongPipeline>(choice.description);
+        lead_ = choice.silent ? 0 : kSoundServerLead;
+    } else {
+        pipeline_ = std::make_unique<SongPipeline>(sink_);
+    }
+    pipeline_->setVolume(volume_);
 }
 
 void GstMediaDevice::close()
 {
-    if (open_)
+    if (open_ && pipeline_)
         pipeline_->unload();
     open_ = false;
     length_ = 0;
@@ -128,7 +148,8 @@ int32_t GstMediaDevice::position()
 {
     requireOpen();
     pollBus();
-    return queryPosition();
+    watchOutput();
+    return open_ ? queryPosition() : 0;
 }
 
 void GstMediaDevice::seek(int32_t ms)
@@ -165,11 +186,13 @@ void GstMediaDevice::play()
     }
     if (atEnd_ || queryPosition() >= length_)
         moveTo(0);
-    if (!pipeline_->startState(GST_STATE_PLAYING)) {
+    const int32_t from = queryPosition();
+    if (!pipeline_->play(length_ - from >= kLeastSoundForLead ? lead_ : 0)) {
         record("не удаётся начать воспроизведение");
         return;
     }
     playing_ = true;
+    guard_.arm(StallGuard::Clock::now(), from);
 }
 
 void GstMediaDevice::stop()
@@ -193,7 +216,64 @@ int GstMediaDevice::mode()
     if (!open_)
         return ModeNotReady;
     pollBus();
+    watchOutput();
+    if (!open_)
+        return ModeNotReady;
     return playing_ ? ModePlaying : ModeStopped;
+}
+
+void GstMediaDevice::watchOutput()
+{
+    if (playing_ && guard_.stalled(StallGuard::Clock::now(), queryPosition()))
+        recoverOutput();
+}
+
+// The old pipeline goes whole: its sink, the sound server's stream and the sink's clock, any of
+// which may be what stalled. Reloading waits for the song's first sound, as opening does.
+void GstMediaDevice::recoverOutput()
+{
+    const int32_t at = lastPosition_;
+    const bool playOn = !rebuilt_ && length_ - at >= kShortestTail;
+    rebuilt_ = true;
+    if (!reloadAfresh())
+        return;
+    if (!playOn) {
+        record("звуковой вывод не отвечает");
+        atEnd_ = true;
+        return;
+    }
+    if (at > 0)
+        moveTo(at);
+    play();
+}
+
+// Loads the open file again into a new pipeline, stopped at its start. When that fails, the
+// file is closed with the error recorded.
+bool GstMediaDevice::reloadAfresh()
+{
+    pipeline_.reset();
+    playing_ = false;
+    atEnd_ = false;
+    lastPosition_ = 0;
+    std::string reason = "устройство не ответило";
+    try {
+        SoundFile file(openPath_);
+        const WaveHeader header = readWaveHeader(file);
+        const WaveDecoding decoding = decodingFor(header, openPath_);
+        makePipeline();
+        if (pipeline_->load(std::move(file), header, decoding, kOpenTimeout))
+            return true;
+        if (std::string error = pipeline_->popError(); !error.empty())
+            reason = error;
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    record(reason);
+    if (pipeline_)
+        pipeline_->unload();
+    open_ = false;
+    close();
+    return false;
 }
 
 // Threading: every call of the device comes from the one interface thread. GStreamer's
@@ -217,6 +297,7 @@ void GstMediaDevice::pollBus()
             break;
         case GST_MESSAGE_ERROR:
             record(errorTextOf(message.get()));
+            pipelineFailed_ = true;
             if (playing_) {
                 playing_ = false;
                 pipeline_->changeState(GST_STATE_PAUSED, kSettleTimeout);

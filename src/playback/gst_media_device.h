@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media_device.h"
+#include "stall_guard.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ class SongPipeline;
 //
 // Errors met by play, stop, seek and the status queries while a file is open are recorded in
 // lastError(), not raised; an error while playing ends the playing, so the mode reads stopped.
+//
+// A playing song whose position stands still (StallGuard) has lost its output: the pipeline
+// is made afresh and the song plays on from where it stood. When it stands still once more,
+// the song ends there, with the error recorded, so the player goes on with the next one.
 class GstMediaDevice : public MediaDevice {
 public:
     // sink: a GStreamer description of the output, "fakesink sync=true" in tests (silent, in
@@ -51,7 +56,11 @@ public:
 
 private:
     void requireOpen() const;
+    void makePipeline();
     void pollBus();
+    void watchOutput();
+    void recoverOutput();
+    bool reloadAfresh();
     void record(const std::string& what);
     void moveTo(int32_t ms);
     int32_t queryPosition();
@@ -60,6 +69,10 @@ private:
     std::string fileName_;
     std::string openPath_; // the file name as it was when the open file was opened
     std::unique_ptr<SongPipeline> pipeline_;
+    uint64_t lead_ = 0; // ns from play to the first sample: a sound server's stream start
+    StallGuard guard_;
+    bool rebuilt_ = false; // the output was made afresh for the open file
+    bool pipelineFailed_ = false; // it met an error: the next open makes a new one
     bool open_ = false;
     int32_t length_ = 0;
     int32_t lastPosition_ = 0;

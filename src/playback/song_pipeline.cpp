@@ -47,14 +47,13 @@ namespace {
 
 } // namespace
 
-SongPipeline::SongPipeline(const std::string& sink, GstClockTime startDelay)
+SongPipeline::SongPipeline(const std::string& sink)
 {
     GstElement* output
         = binOf("audioconvert ! volume name=loudness ! audioresample ! capsfilter name=outputformat ! " + sink);
     if (!output)
         throw EMCIDeviceError("Звуковой вывод «" + sink + "» не удаётся создать");
     pipeline_.reset(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new("vereskon"))));
-    gst_pipeline_set_delay(GST_PIPELINE(pipeline_.get()), startDelay);
     gst_bin_add(GST_BIN(pipeline_.get()), output);
     output_ = firstPad(output, GST_PAD_SINK);
     outputFormat_.reset(gst_bin_get_by_name(GST_BIN(output), "outputformat"));
@@ -123,12 +122,16 @@ void SongPipeline::fixOutputFormat(const WaveHeader& header)
 
 bool SongPipeline::changeState(GstState state, GstClockTime timeout)
 {
-    return startState(state) && settle(timeout);
+    return gst_element_set_state(pipeline_.get(), state) != GST_STATE_CHANGE_FAILURE
+        && settle(timeout);
 }
 
-bool SongPipeline::startState(GstState state)
+// The pipeline's delay is the lead: the clock time of the first sample is chosen that much
+// after the change to playing.
+bool SongPipeline::play(GstClockTime lead)
 {
-    return gst_element_set_state(pipeline_.get(), state) != GST_STATE_CHANGE_FAILURE;
+    gst_pipeline_set_delay(GST_PIPELINE(pipeline_.get()), lead);
+    return gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
 }
 
 bool SongPipeline::seek(int32_t ms, GstClockTime timeout)

@@ -21,9 +21,7 @@ namespace vereskon {
 class SongPipeline {
 public:
     // sink: a GStreamer description of the output. Raises EMCIDeviceError when it is not one.
-    // startDelay: how long after play the sound starts, so that a sound server's stream is
-    // running by the time the first sample is due (see GstMediaDevice).
-    SongPipeline(const std::string& sink, GstClockTime startDelay);
+    explicit SongPipeline(const std::string& sink);
     ~SongPipeline();
     SongPipeline(const SongPipeline&) = delete;
     SongPipeline& operator=(const SongPipeline&) = delete;
@@ -38,8 +36,9 @@ public:
 
     // Changes to state and waits, at most timeout, until the change is complete.
     bool changeState(GstState state, GstClockTime timeout);
-    // Starts a change to state without waiting for it.
-    bool startState(GstState state);
+    // Starts playing without waiting for it. The sound starts lead after now, so that a sound
+    // server's stream is running by the time the first sample is due (see GstMediaDevice).
+    bool play(GstClockTime lead);
     // Seeks to the sample at ms and waits, at most timeout, until the sound there has reached
     // the sink.
     bool seek(int32_t ms, GstClockTime timeout);

@@ -43,16 +43,18 @@ public:
     }
 
     // What has reached the sink so far.
-    std::vector<int16_t> samples() const;
+    std::vector<int16_t> samples() const { return samplesOf(file_); }
+    // The samples of a recording's file.
+    static std::vector<int16_t> samplesOf(const std::string& file);
 
 private:
     std::string file_;
     int descriptor_;
 };
 
-inline std::vector<int16_t> Recording::samples() const
+inline std::vector<int16_t> Recording::samplesOf(const std::string& file)
 {
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
