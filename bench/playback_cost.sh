@@ -88,11 +88,16 @@ cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print NR ? s : -1 }'
 }
 
+# How often the process's threads have gone to sleep and been woken so far.
+wakeups() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+}
+
 # measure NAME COMMAND...: starts the command, reads its processor time after the start-up
 # window and after the steady minute, samples its private memory meanwhile, reads its peak
-# resident memory, then ends it. Writes "startup_ns steady_ns peak_kb private_kb".
+# resident memory, then ends it. Writes "startup_ns steady_ns peak_kb private_kb wakeups".
 measure() {
-    local name=$1 pid start_ns steady_ns hwm private=0 kb
+    local name=$1 pid start_ns steady_ns hwm private=0 kb woken
     shift
     "$@" >"$work/$name.log" 2>&1 &
     pid=$!
@@ -103,6 +108,7 @@ measure() {
         sleep 0.25
     done
     start_ns=$(cpu_ns "$pid")
+    woken=$(wakeups "$pid")
     end=$((SECONDS + steady))
     while ((SECONDS < end)); do
         kb=$(awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
@@ -110,13 +116,14 @@ measure() {
         sleep 0.25
     done
     steady_ns=$(($(cpu_ns "$pid") - start_ns))
+    woken=$(($(wakeups "$pid") - woken))
     hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
     if ((start_ns < 0 || steady_ns < 0)); then
         echo "warning: $name ended before its minute was up" >&2
     fi
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo "$start_ns $steady_ns $hwm $private" >"$work/$name.figures"
+    echo "$start_ns $steady_ns $hwm $private $woken" >"$work/$name.figures"
 }
 
 # The player plays at once on a first run (fresh store: no dialog).
@@ -154,10 +161,10 @@ wait "${runs[@]}"
 
 row() {
     local format=$1 run=$2 label=$3
-    read -r s t m p <"$work/${run%-*}-$format-${run##*-}.figures"
-    awk -v f="$format" -v l="$label" -v s="$s" -v t="$t" -v m="$m" -v p="$p" -v k=1e9 \
-        'BEGIN { printf "%-6s %-28s %12.3f %12.3f %10.1f %10.1f\n",
-            f, l, s / k, t / k, m / 1024, p / 1024 }'
+    read -r s t m p w <"$work/${run%-*}-$format-${run##*-}.figures"
+    awk -v f="$format" -v l="$label" -v s="$s" -v t="$t" -v m="$m" -v p="$p" -v w="$w" \
+        -v k=1e9 -v d="$steady" 'BEGIN { printf "%-6s %-28s %12.3f %12.3f %10.1f %10.1f %9.1f\n",
+            f, l, s / k, t / k, m / 1024, p / 1024, w / d }'
 }
 steady_of() { awk '{ print $2 }' "$work/$1.figures"; }
 ratio() { awk -v a="$(steady_of "$1")" -v b="$(steady_of "$2")" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -166,8 +173,8 @@ name_of() { ((${#players[@]} > 1)) && echo " [#$1]"; }
 for i in "${!players[@]}"; do
     ((${#players[@]} > 1)) && echo "#$i: ${players[$i]}"
 done
-printf '%-6s %-28s %12s %12s %10s %10s\n' format run "start-up s" "steady s/min" "peak MiB" \
-    "private"
+printf '%-6s %-28s %12s %12s %10s %10s %9s\n' format run "start-up s" "steady s/min" "peak MiB" \
+    "private" "wakes/s"
 for format in pcm mp3; do
     for i in "${!players[@]}"; do
         row "$format" "player$i-fake" "player$(name_of "$i"), fake sink"
@@ -179,7 +186,8 @@ for format in pcm mp3; do
     done
     row "$format" playbin-pulse "playbin, null sink"
 done
-echo "start-up: processor seconds in the first $startup s; steady: in the minute after it"
+echo "start-up: processor seconds in the first $startup s; steady: in the minute after it;"
+echo "wakes/s: the threads' sleeps ended in that minute, a second"
 for format in pcm mp3; do
     for i in "${!players[@]}"; do
         echo "$format steady minute, player$(name_of "$i") / playbin: fake sink" \
@@ -190,7 +198,7 @@ done
 for format in pcm mp3; do
     for i in "${!players[@]}"; do
         for label in fake pulse; do
-            [[ -s $work/config-player$i-$format-$label/vereskon/song1_d.ini ]] ||
+            [[ -n $(find "$work/config-player$i-$format-$label" -name song1_d.ini -size +0) ]] ||
                 echo "warning: the $format player #$i on the $label sink wrote no store" >&2
         done
     done

@@ -119,7 +119,7 @@ for i in "${!programs[@]}"; do
     mkdir -p "$config/vereskon"
     XDG_CONFIG_HOME=$config DBUS_SESSION_BUS_ADDRESS=$plain_bus \
         timeout -s TERM 4 "$work/disc$i-$items/vereskon" >/dev/null 2>>"$work/log" || true
-    [[ -s $config/vereskon/song1_d.ini ]] || { echo "no store written" >&2; exit 2; }
+    [[ -n $(find "$config" -name song1_d.ini -size +0) ]] || { echo "no store written" >&2; exit 2; }
     rm -rf "$work/config"
     cp -a "$config" "$work/config"
     before=$(folder_state "$work/config")

@@ -104,23 +104,12 @@ namespace {
         g_clear_error(&error);
     }
 
-    // Every plug-in of the folder: what the registry would have offered.
-    void loadEveryPlugin()
+    // Every plug-in of the folder, as the registry would have offered them: scanned, most of
+    // them by GStreamer's scanner process, and loaded only when one of their elements is made.
+    void knowEveryPlugin()
     {
         static std::once_flag once;
-        std::call_once(once, [] {
-            GDir* folder = g_dir_open(VERESKON_GST_PLUGIN_DIR, 0, nullptr);
-            if (!folder)
-                return;
-            while (const char* file = g_dir_read_name(folder)) {
-                const std::string_view name = file;
-                if (!name.starts_with("libgst") || !name.ends_with(".so"))
-                    continue;
-                const std::string plugin(name.substr(6, name.size() - 9));
-                loadPlugin(plugin.c_str());
-            }
-            g_dir_close(folder);
-        });
+        std::call_once(once, [] { gst_registry_scan_path(gst_registry_get(), VERESKON_GST_PLUGIN_DIR); });
     }
 
 } // namespace
@@ -154,7 +143,7 @@ void provideElementsOf(const std::string& description)
             continue;
         }
         if (!pluginOf(element))
-            loadEveryPlugin();
+            knowEveryPlugin();
     }
 }
 

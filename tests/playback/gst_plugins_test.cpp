@@ -41,7 +41,7 @@ namespace {
             EXPECT_TRUE(loaded(plugin)) << plugin;
         EXPECT_FALSE(loaded("libav"));
         EXPECT_FALSE(loaded("pulseaudio"));
-        // The registry holds a few dozen plug-ins on any desktop; the player needs four.
+        // The registry holds a few dozen plug-ins on any desktop; the player starts with five.
         EXPECT_LE(pluginCount(), 6);
 
         EXPECT_TRUE(known("mpegaudioparse"));
@@ -53,7 +53,8 @@ namespace {
         EXPECT_TRUE(loaded("audiorate"));
         EXPECT_LE(pluginCount(), 8);
 
-        // identity lives in a plug-in already loaded; wavenc in one the player does not know.
+        // identity lives in a plug-in already loaded; wavenc in one the player does not know,
+        // which makes every installed plug-in known.
         provideElementsOf("identity ! wavenc ! fakesink");
         EXPECT_TRUE(known("wavenc"));
         EXPECT_GT(pluginCount(), 20);
