@@ -83,8 +83,7 @@ namespace {
         return changed || groups.size() != before;
     }
 
-    // Which of the catalogue's songs a list holds, by the number of the first catalogue song
-    // of its title and file.
+    // Which of the catalogue's songs the lists hold, by their place in the catalogue.
     using Listed = std::vector<bool>;
 
     size_t numberOf(const CatalogueSongs& disc, const CatalogueSongs::Song& song)
