@@ -20,7 +20,9 @@ echo "package: $(basename "$deb")"
 id=org.vereskon.Vereskon
 dpkg-deb -c "$deb" | awk '{ print $6 }' > "$work/contents"
 for file in ./usr/bin/vereskon ./usr/share/applications/$id.desktop \
-  ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg; do
+  ./usr/share/metainfo/$id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$id.svg \
+  ./usr/share/mime/packages/$id.xml ./usr/share/doc/vereskon/copyright \
+  ./usr/share/doc/vereskon/changelog.gz ./usr/share/man/man1/vereskon.1.gz; do
   grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -33,9 +35,18 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 # Computed from the program's libraries, and named for what it loads at run time.
 for package in libqt6widgets6 libgstreamer1.0-0 libc6 gstreamer1.0-plugins-base \
-  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav fonts-liberation; do
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-pulseaudio \
+  gstreamer1.0-alsa fonts-liberation; do
   grep -qE "(^|, )$package( |,|$)" <<< "$depends" || fail "Depends does not name $package"
 done
+
+# Debian's own checks: no error or warning, the hardening it asks for (bindnow, fortify) too.
+lintian --info --display-info --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+grep -E '^[EWI]: ' "$work/lintian.log" || true
+if grep -qE '^[EW]: |hardening-' "$work/lintian.log"; then
+  fail "lintian finds faults in the package"
+fi
+echo "lintian: $(grep -cE '^[EWI]: ' "$work/lintian.log") remarks, none an error, a warning or about hardening"
 
 # apt would install it here: every dependency is a Debian 12 package (simulated, nothing changes).
 apt-get install --simulate --no-install-recommends "$deb" > "$work/apt.log" 2>&1 \
