@@ -103,22 +103,29 @@ namespace {
                 const uint64_t at = offset + done;
                 const uint32_t within = static_cast<uint32_t>(at % kSector);
                 const uint64_t first = sector_ + at / kSector;
+                // Whole sectors go straight to the reader's buffer; a piece of one goes
+                // through a sector of our own.
+                const bool direct = within == 0 && count - done >= kSector;
+                const uint64_t wanted = direct ? (count - done) / kSector
+                                               : (within + count - done + kSector - 1) / kSector;
                 const uint32_t sectors = oneByOne
                     ? 1
-                    : static_cast<uint32_t>(std::min<uint64_t>(
-                        kPieceSectors, (within + count - done + kSector - 1) / kSector));
+                    : static_cast<uint32_t>(
+                        std::min<uint64_t>(direct ? kDirectSectors : kPieceSectors, wanted));
                 if (first + sectors > uint64_t { UINT32_MAX })
                     break;
+                unsigned char* target = direct ? bytes + done : piece_.data();
                 // Where a run of sectors fails, the file is read up to the first bad one.
-                if (!tree_->read(static_cast<uint32_t>(first), piece_.data(), sectors)) {
+                if (!tree_->read(static_cast<uint32_t>(first), target, sectors)) {
                     if (oneByOne)
                         break;
                     oneByOne = true;
                     continue;
                 }
-                const std::size_t take
-                    = std::min<std::size_t>(count - done, sectors * kSector - within);
-                std::memcpy(bytes + done, piece_.data() + within, take);
+                const std::size_t take = std::min<std::size_t>(
+                    count - done, std::size_t { sectors } * kSector - within);
+                if (!direct)
+                    std::memcpy(bytes + done, piece_.data() + within, take);
                 done += take;
             }
             return done;
@@ -127,6 +134,7 @@ namespace {
     private:
         static constexpr uint32_t kSector = ImageMedium::kSectorSize;
         static constexpr uint32_t kPieceSectors = 64;
+        static constexpr uint32_t kDirectSectors = 1024;
 
         std::shared_ptr<ImageTree> tree_;
         uint32_t sector_;
