@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 from desktop_session import Session, wait_for
 from screen_reader_test import (application, check, current_row, find, rows,
@@ -90,6 +91,17 @@ def main_window_by_keys(app, main, disabled, shots):
         if pyatspi.STATE_FOCUSED in states(slider):
             break
     check(pyatspi.STATE_FOCUSED in states(slider), "Tab does not reach the position slider")
+    # A seek by key is a jump the desktop's player controls are told of.
+    seeks = []
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.signal_subscribe(None, "org.mpris.MediaPlayer2.Player", "Seeked",
+                         "/org/mpris/MediaPlayer2", None, Gio.DBusSignalFlags.NONE,
+                         lambda *args: seeks.append(args[5].unpack()[0]))
+    keys(main, "Page_Down")
+    context = GLib.MainContext.default()
+    wait_for("Seeked for the seek by Page Down",
+             lambda: [context.iteration(False) for _ in range(20)] and seeks)
+    print("Seeked after Page Down at", seeks[0], "µs")
     keys(main, "Tab")
     wait_for("Tab back to the song tree", lambda: pyatspi.STATE_FOCUSED in states(tree))
     print("main window: Ctrl+F, Ctrl+S, Ctrl+P, F5, F6 and Tab acted")
