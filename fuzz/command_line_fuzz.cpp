@@ -1,10 +1,11 @@
 // The command line on any arguments, built from the options the program and Qt know, paths of a
-// real disc in every form a file manager passes them, and any text. Every line gets exactly
-// one answer: help, the version, a failure that says how to get help, or a run whose disc
-// folder is empty or an existing folder named absolutely. A line of Qt's own options around one
-// form of the disc's path runs that disc.
+// real disc's folder and of a disc image in every form a file manager passes them, and any
+// text. Every line gets exactly one answer: help, the version, a failure that says how to get
+// help, or a run whose disc is none, an existing folder or an existing disc image, named
+// absolutely. A line of Qt's own options around one form of a disc's path runs that disc.
 
 #include "command_line.h"
+#include "disc_source.h"
 #include "fuzz_support.h"
 
 #include <QDir>
@@ -30,13 +31,35 @@ const QString& discFolder()
     return disc;
 }
 
-// The disc's folder as the user or a file manager may name it.
-QString discForm(FuzzedDataProvider& input)
+// An image beside the disc's folder; what it holds is the disc library's business, not the
+// command line's.
+const QString& discImage()
 {
-    const QString forms[] = { discFolder(), discFolder() + "/", discFolder() + "/tracker.ini",
-        QUrl::fromLocalFile(discFolder()).toString(QUrl::FullyEncoded),
-        QUrl::fromLocalFile(discFolder() + "/tracker.ini").toString(), discFolder() + "/./",
-        discFolder() + "/../Мой диск" };
+    static const QString image = [] {
+        const QString path = QString::fromStdString(fuzzing::scratchFolder()) + "/Мой диск.ISO";
+        fuzzing::writeFile(path.toStdString(), "not read here");
+        return path;
+    }();
+    return image;
+}
+
+struct DiscForm {
+    QString argument;
+    QString disc; // what a run takes it for
+};
+
+// A disc's folder or image as the user or a file manager may name it.
+DiscForm discForm(FuzzedDataProvider& input)
+{
+    const QString folder = discFolder();
+    const QString image = discImage();
+    const DiscForm forms[]
+        = { { folder, folder }, { folder + "/", folder }, { folder + "/tracker.ini", folder },
+              { QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded), folder },
+              { QUrl::fromLocalFile(folder + "/tracker.ini").toString(), folder },
+              { folder + "/./", folder }, { folder + "/../Мой диск", folder }, { image, image },
+              { QUrl::fromLocalFile(image).toString(QUrl::FullyEncoded), image },
+              { folder + "/../Мой диск.ISO", image } };
     return forms[input.ConsumeIntegralInRange<size_t>(0, std::size(forms) - 1)];
 }
 
@@ -60,12 +83,13 @@ QStringList qtOption(FuzzedDataProvider& input)
 QString anyArgument(FuzzedDataProvider& input)
 {
     static const char* const pieces[] = { "-h", "--help", "-v", "--version", "--bogus", "-", "--",
-        "-platform", "=", "file:", "file://", "/", ".", "..", "/no/such/disc" };
+        "-platform", "=", "file:", "file://", "/", ".", "..", "/no/such/disc", "/no/such/disc.iso",
+        "file:///no/such/disc.cue", "disc.BIN" };
     switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0:
         return pieces[input.ConsumeIntegralInRange<size_t>(0, std::size(pieces) - 1)];
     case 1:
-        return discForm(input);
+        return discForm(input).argument;
     case 2:
         return qtOption(input).front();
     default:
@@ -90,9 +114,12 @@ void checkAnswer(const CommandLine& line)
     case Action::Run:
         require(line.text.isEmpty(), "a run prints nothing");
         require(line.discFolder.isEmpty()
-                || (QDir::isAbsolutePath(line.discFolder) && QFileInfo(line.discFolder).isDir()
-                    && QDir::cleanPath(line.discFolder) == line.discFolder),
-            "a run's disc is none or an existing folder named absolutely");
+                || (QDir::isAbsolutePath(line.discFolder)
+                    && QDir::cleanPath(line.discFolder) == line.discFolder
+                    && (QFileInfo(line.discFolder).isDir()
+                        || (QFileInfo(line.discFolder).isFile()
+                            && isDiscImageName(line.discFolder)))),
+            "a run's disc is none, an existing folder or an existing image, named absolutely");
         break;
     }
     if (line.action != Action::Run)
@@ -122,10 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         before += qtOption(input);
     for (int n = input.ConsumeIntegralInRange(0, 3); n > 0; --n)
         after += qtOption(input);
+    const DiscForm disc = discForm(input);
     const QStringList arguments
-        = QStringList { "vereskon" } + before + QStringList { discForm(input) } + after;
+        = QStringList { "vereskon" } + before + QStringList { disc.argument } + after;
     const CommandLine line = parseCommandLine(arguments);
-    require(line.action == Action::Run && line.discFolder == discFolder(),
-        "Qt's options around the disc's path run that disc");
+    require(line.action == Action::Run && line.discFolder == disc.disc,
+        "Qt's options around a disc's path run that disc");
     return 0;
 }
