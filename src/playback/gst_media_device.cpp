@@ -235,6 +235,10 @@ void GstMediaDevice::recoverOutput()
     const int32_t at = lastPosition_;
     const bool playOn = !rebuilt_ && length_ - at >= kShortestTail;
     rebuilt_ = true;
+    // One line on stderr each time, as for a machine without sound: whoever looks into a
+    // silence finds that the output was lost, and where.
+    std::fprintf(stderr, "vereskon: звук остановился на %d мс, звуковой вывод создан заново%s\n",
+        at, playOn ? "" : ", песня пропущена");
     if (!reloadAfresh())
         return;
     if (!playOn) {
