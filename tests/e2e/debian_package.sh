@@ -41,9 +41,14 @@ for package in libqt6widgets6 libgstreamer1.0-0 libc6 gstreamer1.0-plugins-base 
 done
 
 # Debian's own checks: no error or warning, the hardening it asks for (bindnow, fortify) too.
+# A debug or sanitizer build goes without the C library's checked calls, by design.
 lintian --info --display-info --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
 grep -E '^[EWI]: ' "$work/lintian.log" || true
-if grep -qE '^[EW]: |hardening-' "$work/lintian.log"; then
+expected='^$'
+if grep -qE '^CMAKE_BUILD_TYPE:STRING=Debug$|^CMAKE_CXX_FLAGS:STRING=.*-fsanitize' "$build/CMakeCache.txt"; then
+  expected='hardening-no-fortify-functions'
+fi
+if grep -E '^[EW]: |hardening-' "$work/lintian.log" | grep -qvE "$expected"; then
   fail "lintian finds faults in the package"
 fi
 echo "lintian: $(grep -cE '^[EWI]: ' "$work/lintian.log") remarks, none an error, a warning or about hardening"
