@@ -117,7 +117,12 @@ for image in plain.iso raw.cue; do
   else
     xdotool windowfocus --sync "$chooser" type --delay 5 "$images/$image" || true
     [ "$image" = raw.cue ] && shot chooser-with-image
-    xdotool key Return
+    # The name field's completer may take the first Return; the user presses it again.
+    for _ in 1 2 3; do
+      xdotool key Return
+      sleep 2
+      [ -z "$(xdotool search --onlyvisible --name '^Выберите папку диска' 2>/dev/null)" ] && break
+    done
     window=$(wait_for_window '^ВЕРЕСКОН' 30)
     if [ -n "$window" ] && wait_for_title "$window" "$first_song_title" 30 && plays_through "$window"; then
       pass "$image chosen in the folder chooser plays both songs"
