@@ -7,7 +7,9 @@
 # read off the window title's changes (minus each song's length).
 #
 # Judge the server's gap by the recording: that null sink reports a fixed latency of about
-# 2 s, so positions and titles lag the sound there.
+# 2 s, so positions and titles lag the sound there. The monitor is recorded with a latency of
+# 20 ms: with parec's default one, the recording missed more of each song's start (86 ms
+# against 13 ms, both for songs started with no lead), which hides what a lead saves.
 #
 # Usage: bench/song_gap.sh [path/to/vereskon [path/to/tone_runs]]
 #        (default: build/disc/vereskon and build/bench/tone_runs)
@@ -107,7 +109,7 @@ pulseaudio --daemonize=no --exit-idle-time=-1 -n -L module-null-sink \
     -L module-native-protocol-unix >"$work/pulse.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do [[ -S $XDG_RUNTIME_DIR/pulse/native ]] && break; sleep 0.1; done
-parec -d null.monitor --format=s16le --channels=1 --rate=$rate >"$work/heard.raw" &
+parec -d null.monitor --latency-msec=20 --format=s16le --channels=1 --rate=$rate >"$work/heard.raw" &
 recorder=$!
 play_disc "$work/titles-pulse.txt"
 sleep 3 # the sink's latency: the last song is still on its way out
