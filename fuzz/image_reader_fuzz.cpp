@@ -14,6 +14,7 @@
 #include "fuzz_support.h"
 #include "image_medium.h"
 
+#include <QSet>
 #include <QString>
 #include <string>
 #include <vector>
@@ -85,12 +86,16 @@ void walk(ImageMedium& medium, const DiscSource& disc, const std::string& raw,
     const auto entries = medium.list(raw);
     if (!entries)
         return;
+    // A damaged directory may name a file twice: its path then reaches the first of them.
+    QSet<QString> seen;
     for (const ImageEntry& entry : *entries) {
         if (--budget < 0)
             return;
         checkName(entry.name);
         const std::string path = shown + '/' + entry.name.toStdString();
-        if (!entry.directory)
+        const bool first = !seen.contains(entry.name);
+        seen.insert(entry.name);
+        if (!entry.directory && first)
             checkFile(disc, path, entry);
         else if (depth < 4)
             walk(medium, disc, raw + entry.raw + '/', path, depth + 1, budget);
